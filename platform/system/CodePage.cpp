@@ -1,0 +1,204 @@
+#include "platform/system/CodePage.h"
+
+#include <cstddef>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <iconv.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+enum class Encoding { Cp936, Utf8 };
+
+#ifdef _WIN32
+
+constexpr UINT kCodePage936 = 936;
+
+// Windows converts through UTF-16; both steps refuse what they cannot carry.
+std::optional<std::wstring> ToWide(std::string_view text, Encoding from) {
+    if (text.empty()) return std::wstring();
+    const UINT cp = from == Encoding::Utf8 ? CP_UTF8 : kCodePage936;
+    const int in = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, text.data(), in, nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, text.data(), in, wide.data(), n);
+    return wide;
+}
+
+std::optional<std::string> FromWide(const std::wstring& wide, Encoding to) {
+    if (wide.empty()) return std::string();
+    const int in = static_cast<int>(wide.size());
+    if (to == Encoding::Utf8) {
+        const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, nullptr, 0,
+                                          nullptr, nullptr);
+        if (n <= 0) return std::nullopt;
+        std::string out(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, out.data(), n, nullptr,
+                            nullptr);
+        return out;
+    }
+    // No best fit: a character without a form of its own must fail, not
+    // become a look-alike that might match another key.
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, wide.data(), in, nullptr, 0,
+                                      nullptr, &usedDefault);
+    if (n <= 0 || usedDefault) return std::nullopt;
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, wide.data(), in, out.data(), n, nullptr,
+                        &usedDefault);
+    return out;
+}
+
+class Converter {
+public:
+    Converter(Encoding from, Encoding to) : from_(from), to_(to) {}
+    std::optional<std::string> operator()(std::string_view text) const {
+        const auto wide = ToWide(text, from_);
+        if (!wide) return std::nullopt;
+        return FromWide(*wide, to_);
+    }
+private:
+    Encoding from_;
+    Encoding to_;
+};
+
+#else
+
+const char* IconvName(Encoding e) { return e == Encoding::Utf8 ? "UTF-8" : "CP936"; }
+
+class Converter {
+public:
+    Converter(Encoding from, Encoding to) : cd_(iconv_open(IconvName(to), IconvName(from))) {}
+    ~Converter() { if (ok()) iconv_close(cd_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    std::optional<std::string> operator()(std::string_view text) const;
+private:
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+std::optional<std::string> Converter::operator()(std::string_view text) const {
+    if (!ok()) return std::nullopt;
+    // Back to the initial state: an earlier call may have failed halfway.
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(text.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    std::size_t used = 0;
+    for (;;) {
+        char* dst = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        // A final call with no input flushes any pending shift state.
+        const std::size_t r = inLeft ? iconv(cd_, &in, &inLeft, &dst, &outLeft)
+                                                   : iconv(cd_, nullptr, nullptr, &dst, &outLeft);
+        used = out.size() - outLeft;
+        if (r != static_cast<std::size_t>(-1)) {
+            if (inLeft == 0) break;
+            continue;
+        }
+        if (errno != E2BIG) return std::nullopt;
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+    return out;
+}
+
+#endif
+
+// The length of the character that starts `text`, as far as a conversion
+// that fails on it should skip: one byte for anything that is not a
+// well-formed start.
+std::size_t Cp936CharLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead >= 0x81 && lead <= 0xFE && text.size() >= 2) {
+        const auto trail = static_cast<unsigned char>(text[1]);
+        if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) return 2;
+    }
+    return 1;
+}
+
+std::size_t Utf8CharLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    if (n > text.size()) return 1;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+// Converts the whole text in one go where it can; where it cannot, converts
+// one character at a time and puts `replacement` for each that fails.
+std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
+                             std::string_view replacement) {
+    const Converter convert(from, to);
+    if (auto whole = convert(text)) return *std::move(whole);
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t n = from == Encoding::Utf8 ? Utf8CharLength(text) : Cp936CharLength(text);
+        const auto one = convert(text.substr(0, n));
+        out += one ? std::string_view(*one) : replacement;
+        text.remove_prefix(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp936ToUtf8(std::string_view text) {
+    return Converter(Encoding::Cp936, Encoding::Utf8)(text);
+}
+
+std::string Cp936ToUtf8Replacing(std::string_view text) {
+    return ConvertReplacing(text, Encoding::Cp936, Encoding::Utf8, "\xEF\xBF\xBD");
+}
+
+std::optional<std::string> Utf8ToCp936(std::string_view text) {
+    return Converter(Encoding::Utf8, Encoding::Cp936)(text);
+}
+
+std::string Utf8ToCp936Replacing(std::string_view text) {
+    return ConvertReplacing(text, Encoding::Utf8, Encoding::Cp936, "?");
+}
+
+std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
+    const std::size_t units = bytes.size() / 2;
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        return order == Utf16Order::LittleEndian ? (b << 8) | a : (a << 8) | b;
+    };
+    std::string out;
+    out.reserve(units * 3 / 2);
+    for (std::size_t i = 0; i < units; ++i) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

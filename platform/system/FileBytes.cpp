@@ -1,0 +1,130 @@
+#include "platform/system/FileBytes.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+// What identifies one state of a file: if it is the same before and after a
+// read, no writer tore that read.
+struct Stamp {
+    unsigned long long size = 0;
+    long long modifiedSec = 0;
+    long long modifiedNsec = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+#ifdef _WIN32
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+private:
+    HANDLE h_;
+};
+
+std::optional<Stamp> StampOf(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    Stamp s;
+    s.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    s.modifiedSec = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                    info.ftLastWriteTime.dwLowDateTime;
+    return s;
+}
+
+// One attempt; `torn` tells whether the file changed while it was read.
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn) {
+    // Sharing everything: an editor may save the table while we read it.
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK)
+        return std::nullopt;
+    const auto before = StampOf(file.get());
+    if (!before || before->size > SIZE_MAX) return std::nullopt;
+    const auto size = static_cast<std::size_t>(before->size);
+    auto data = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr)) return std::nullopt;
+        if (n == 0) break;
+        got += n;
+    }
+    const auto after = StampOf(file.get());
+    torn = !after || *after != *before || got != size;
+    return FileBytes(std::move(data), got);
+}
+
+#else
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+private:
+    int fd_;
+};
+
+std::optional<Stamp> StampOf(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Stamp{static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) return std::nullopt;
+    const auto before = StampOf(file.get());
+    if (!before || before->size > SIZE_MAX) return std::nullopt;
+    const auto size = static_cast<std::size_t>(before->size);
+    auto data = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(file.get(), data.get() + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const auto after = StampOf(file.get());
+    torn = !after || *after != *before || got != size;
+    return FileBytes(std::move(data), got);
+}
+
+#endif
+
+}  // namespace
+
+std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path) {
+    std::optional<FileBytes> bytes;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        bool torn = false;
+        bytes = ReadOnce(path, torn);
+        if (!bytes || !torn) break;
+    }
+    return bytes;
+}
+
+}  // namespace platform

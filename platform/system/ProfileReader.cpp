@@ -1,0 +1,300 @@
+#include "platform/system/ProfileReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "platform/system/CodePage.h"
+#include "platform/system/FileBytes.h"
+
+namespace platform {
+
+namespace {
+
+// How the bytes of a text make up its characters, as far as the reader cares:
+// in code page 936 a lead byte and a trail byte make one character, and the
+// trail byte can look like an ASCII letter, '[', '\' or ']'. In UTF-8 no byte
+// of a multi-byte character is below 0x80, so every byte can be taken alone.
+enum class Charset { Cp936, Utf8 };
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+constexpr bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+constexpr char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool IsAsciiLetter(char c) { return FoldCase(c) >= 'a' && FoldCase(c) <= 'z'; }
+
+std::size_t CharLength(std::string_view text, std::size_t i, Charset charset) {
+    if (charset == Charset::Cp936 && IsLeadByte(static_cast<unsigned char>(text[i])) &&
+        i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1])))
+        return 2;
+    return 1;
+}
+
+// The first place at or after `from` where `needle` stands in `text`.
+std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view needle) {
+#ifdef __GLIBC__
+    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.npos;
+#else
+    const auto hit = std::search(text.begin() + from, text.end(),
+                                 std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
+    return hit == text.end() ? text.npos : static_cast<std::size_t>(hit - text.begin());
+#endif
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Equal but for the case of single-byte ASCII letters. While two texts agree
+// so far their characters start at the same bytes, so `a`'s characters serve
+// for both.
+bool SameText(std::string_view a, std::string_view b, Charset charset) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t n = CharLength(a, i, charset);
+        if (n == 1 ? FoldCase(a[i]) != FoldCase(b[i]) : a.compare(i, n, b, i, n) != 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+bool HasSingleByteLetter(std::string_view text, Charset charset) {
+    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i, charset))
+        if (IsAsciiLetter(text[i])) return true;
+    return false;
+}
+
+// One pair of matching outer quotes, if there is one, taken off.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Finds values in one text of one charset. Rather than splitting the whole
+// text into lines, it searches the bytes for the key and then looks at the
+// line around each place found: a query re-reads the whole table, and most of
+// the table is lines that cannot match.
+class Scanner {
+public:
+    Scanner(std::string_view text, Charset charset) : text_(text), charset_(charset) {}
+
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key);
+
+private:
+    bool StartsLine(std::size_t pos) const;
+    std::size_t LineEnd(std::size_t pos) const;
+    std::string_view HeaderName(std::size_t bracket) const;
+    std::optional<std::size_t> SectionBody(std::string_view section) const;
+    bool HeaderBefore(std::size_t pos);
+    std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const;
+    std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key);
+    std::optional<std::string_view> WalkLines(std::size_t body, std::string_view key) const;
+
+    std::string_view text_;
+    Charset charset_;
+    std::size_t headerScan_ = 0;
+    std::size_t sectionEnd_ = std::string_view::npos;
+};
+
+// Whether `pos` is the first non-blank byte of its line. Blanks and line
+// breaks are never part of a double-byte character, so such a byte also
+// starts a character.
+bool Scanner::StartsLine(std::size_t pos) const {
+    while (pos > 0 && IsBlank(text_[pos - 1])) --pos;
+    return pos == 0 || IsLineBreak(text_[pos - 1]);
+}
+
+std::size_t Scanner::LineEnd(std::size_t pos) const {
+    while (pos < text_.size() && !IsLineBreak(text_[pos])) ++pos;
+    return pos;
+}
+
+std::string_view Scanner::HeaderName(std::size_t bracket) const {
+    const std::size_t begin = bracket + 1;
+    std::size_t end = begin;
+    // Stepping by characters: the trail byte of a double-byte character can be ']'.
+    while (end < text_.size() && !IsLineBreak(text_[end]) && text_[end] != ']')
+        end += CharLength(text_, end, charset_);
+    return TrimBlanks(text_.substr(begin, end - begin));
+}
+
+// Where the lines of the first section named `section` begin.
+std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const {
+    for (std::size_t from = 0; from < text_.size();) {
+        const void* hit = std::memchr(text_.data() + from, '[', text_.size() - from);
+        if (!hit) break;
+        const std::size_t bracket = static_cast<const char*>(hit) - text_.data();
+        from = bracket + 1;
+        if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_))
+            return LineEnd(bracket);
+    }
+    return std::nullopt;
+}
+
+// Whether the section that is being searched ends before `pos`. Asked for
+// rising positions only, so each byte is looked at once.
+bool Scanner::HeaderBefore(std::size_t pos) {
+    if (sectionEnd_ < pos) return true;
+    while (headerScan_ < pos) {
+        const void* hit = std::memchr(text_.data() + headerScan_, '[', pos - headerScan_);
+        if (!hit) {
+            headerScan_ = pos;
+            break;
+        }
+        const std::size_t bracket = static_cast<const char*>(hit) - text_.data();
+        headerScan_ = bracket + 1;
+        if (StartsLine(bracket)) {
+            sectionEnd_ = bracket;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of the line whose first non-blank byte is at `pos`, if that line
+// is a key line for `key`.
+std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_view key) const {
+    // a "[section]" line or a "; comment"
+    if (text_[pos] == '[' || text_[pos] == ';') return std::nullopt;
+    // '=' is below 0x40: it is never the trail byte of a double-byte character
+    std::size_t equals = pos;
+    while (equals < text_.size() && text_[equals] != '=' && !IsLineBreak(text_[equals])) ++equals;
+    // a line with no '=' holds no key
+    if (equals == text_.size() || text_[equals] != '=') return std::nullopt;
+    if (!SameText(TrimBlanks(text_.substr(pos, equals - pos)), key, charset_)) return std::nullopt;
+    const std::size_t valueBegin = equals + 1;
+    return Unquote(TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin)));
+}
+
+// For keys that compare byte for byte: every key line for `key` holds the
+// key's bytes at the start of its line.
+std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) {
+    headerScan_ = body;
+    for (std::size_t from = body; from < text_.size();) {
+        const std::size_t pos = FindBytes(text_, from, key);
+        if (pos == text_.npos) break;
+        if (HeaderBefore(pos)) break;
+        if (StartsLine(pos))
+            if (auto value = ValueAt(pos, key)) return value;
+        from = pos + 1;
+    }
+    return std::nullopt;
+}
+
+// For keys with letters, whose case may differ in the file: line by line.
+std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string_view key) const {
+    for (std::size_t pos = body; pos < text_.size(); pos = LineEnd(pos) + 1) {
+        while (pos < text_.size() && IsBlank(text_[pos])) ++pos;
+        if (pos == text_.size()) break;
+        // an empty or blank line
+        if (IsLineBreak(text_[pos])) continue;
+        // the next section's header
+        if (text_[pos] == '[') break;
+        if (auto value = ValueAt(pos, key)) return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) {
+    const auto body = SectionBody(section);
+    if (!body) return std::nullopt;
+    if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);
+    return SearchKey(*body, key);
+}
+
+enum class Utf8Kind { Ascii, Utf8, Invalid };
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+Utf8Kind ClassifyUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    bool ascii = true;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        ascii = false;
+        std::size_t n;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) n = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else
+            return Utf8Kind::Invalid;
+        if (static_cast<std::size_t>(end - p) <= n) return Utf8Kind::Invalid;
+        if (p[1] < low || p[1] > high) return Utf8Kind::Invalid;
+        for (std::size_t i = 2; i <= n; ++i)
+            if ((p[i] & 0xC0) != 0x80) return Utf8Kind::Invalid;
+        p += n + 1;
+    }
+    return ascii ? Utf8Kind::Ascii : Utf8Kind::Utf8;
+}
+
+std::optional<std::string> FindInUtf8(std::string_view text, std::string_view section,
+                                      std::string_view key) {
+    const auto section8 = Cp936ToUtf8(section);
+    const auto key8 = Cp936ToUtf8(key);
+    if (!section8 || !key8) return std::nullopt;
+    const auto value = Scanner(text, Charset::Utf8).Find(*section8, *key8);
+    if (!value) return std::nullopt;
+    return Utf8ToCp936Replacing(*value);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key) {
+    if (StartsWith(content, "\xFF\xFE"))
+        return FindInUtf8(Utf16ToUtf8Replacing(content.substr(2), Utf16Order::LittleEndian), section, key);
+    if (StartsWith(content, "\xFE\xFF"))
+        return FindInUtf8(Utf16ToUtf8Replacing(content.substr(2), Utf16Order::BigEndian), section, key);
+    if (StartsWith(content, "\xEF\xBB\xBF")) return FindInUtf8(content.substr(3), section, key);
+    if (const auto value = Scanner(content, Charset::Cp936).Find(section, key)) return std::string(*value);
+    // Tables saved by today's editors are UTF-8 without a mark. A file of
+    // ASCII alone reads the same either way.
+    if (ClassifyUtf8(content) == Utf8Kind::Utf8) return FindInUtf8(content, section, key);
+    return std::nullopt;
+}
+
+std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
+    const std::size_t room = bufferSize - 1;
+    if (text.size() <= room) return std::string(text);
+    std::size_t end = 0;
+    while (end < room) {
+        const std::size_t n = CharLength(text, end, Charset::Cp936);
+        if (end + n > room) break;
+        end += n;
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::string GetProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultText, std::size_t bufferSize,
+                             const std::filesystem::path& file) {
+    std::optional<std::string> value;
+    if (const auto bytes = ReadRegularFile(file)) value = FindProfileValue(bytes->View(), section, key);
+    return CutToBuffer(value ? std::string_view(*value) : defaultText, bufferSize);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+// The profile reader: one value from an initialization file, read the way
+// Windows reads files made there.
+//
+// A file is lines of text. CR LF, LF and a lone CR each end a line; the last
+// line needs no line end; blanks are spaces and tabs.
+//   - a line whose first non-blank character is '[' starts a section; its name
+//     runs to the first ']' (or the line's end), without the blanks around it;
+//     text after the ']' is ignored. Lines before the first header belong to
+//     no section. Only the first section of the asked name is searched.
+//   - a line whose first non-blank character is ';' is a comment.
+//   - any other line with an '=' is a key line: the key is the text before the
+//     first '=', the value the text after it, both without the blanks around
+//     them; then one pair of matching outer quotes ("..." or '...') is taken
+//     off the value. The first key line with the asked key wins.
+//   - other lines are ignored.
+// Section names and keys compare byte for byte, except that single-byte ASCII
+// letters compare without regard to case. A byte that is the second byte of a
+// double-byte character is never folded, nor taken for '[', ']' or any other
+// mark of the layout.
+//
+// Encodings: a file that starts with a UTF-16 LE or BE or a UTF-8 byte-order
+// mark is read in that encoding. A file without one is read as code page 936;
+// where the key is not found that way and the whole file is valid UTF-8, it is
+// read again as UTF-8. Names, keys and values go in and come out as code page
+// 936, whatever the file's encoding; a character of the file that code page
+// 936 lacks comes out as '?'.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The value of `key` in section `section` of a file whose whole content is
+// `content`, as code page 936 bytes and not cut; std::nullopt when the section
+// or the key is missing.
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key);
+
+// `text` cut to fit a buffer of `bufferSize` bytes that also holds a
+// terminating zero, never in the middle of a code page 936 double-byte
+// character.
+std::string CutToBuffer(std::string_view text, std::size_t bufferSize);
+
+// What Windows' profile reader leaves in a buffer of `bufferSize` bytes: the
+// value of `key` in `section` of `file`, or `defaultText` when the file cannot
+// be read (missing, not a regular file, unreadable) or holds no such value;
+// either cut by CutToBuffer. Reads the file afresh and closes it.
+std::string GetProfileString(std::string_view section, std::string_view key,
+                             std::string_view defaultText, std::size_t bufferSize,
+                             const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "platform/system/TIniFile.h"
+
+#include "platform/system/ProfileReader.h"
+
+namespace platform {
+
+TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
+                                 std::string_view defaultText) const {
+    return GetProfileString(section, ident, defaultText, kBufferSize, fileName_);
+}
+
+}  // namespace platform

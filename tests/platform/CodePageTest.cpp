@@ -1,0 +1,73 @@
+#include "platform/system/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using platform::Utf16Order;
+
+const std::optional<std::string> kFails;
+
+struct Conversion {
+    const char* name;
+    std::string in;
+    std::optional<std::string> out;
+};
+
+TEST(CodePage, Utf8ToCp936) {
+    const Conversion cases[] = {
+        {"empty", "", ""},
+        {"ascii stays", "Az09 =[]", "Az09 =[]"},
+        {"a common character", "\xE5\xAD\x97", "\xD7\xD6"},
+        {"a trail byte that looks like ascii", "\xE9\x95\xB7", "\xE9\x4C"},  // 長
+        {"full-width colon", "\xEF\xBC\x9A", "\xA3\xBA"},
+        {"an emoji has no form", "\xF0\x9F\x98\x80", kFails},
+        {"extension b has no form", "\xF0\xA0\x80\x80", kFails},
+        {"cut utf-8", "\xE5\xAD", kFails},
+        {"a lone continuation byte", "a\x80", kFails},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::Utf8ToCp936(c.in), c.out) << c.name;
+}
+
+TEST(CodePage, Cp936ToUtf8) {
+    const Conversion cases[] = {
+        {"empty", "", ""},
+        {"two characters", "\xD7\xD6\xBA\xC3", "\xE5\xAD\x97\xE5\xA5\xBD"},
+        {"a trail byte ']'", "\x81\x5D", "\xE4\xB9\x9A"},
+        {"a lone lead byte at the end", "a\xD7", kFails},
+        {"a lead byte before a blank", "\xD7 ", kFails},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::Cp936ToUtf8(c.in), c.out) << c.name;
+}
+
+TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
+    EXPECT_EQ(platform::Cp936ToUtf8Replacing("a\xD7"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xD7 \xD7\xD6"), "\xEF\xBF\xBD \xE5\xAD\x97");
+    EXPECT_EQ(platform::Utf8ToCp936Replacing("a\xF0\x9F\x98\x80" "b\xE5\xAD\x97"), "a?b\xD7\xD6");
+    EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC3x\xE5\xAD"), "?x??");
+}
+
+TEST(CodePage, LongTextsRoundTrip) {
+    std::string utf8;
+    for (int i = 0; i < 100000; ++i) utf8 += "\xE5\xAD\x97x";
+    const auto cp936 = platform::Utf8ToCp936(utf8);
+    ASSERT_TRUE(cp936);
+    EXPECT_EQ(cp936->size(), 300000u);
+    EXPECT_EQ(platform::Cp936ToUtf8(*cp936), utf8);
+}
+
+TEST(CodePage, Utf16ToUtf8) {
+    using namespace std::string_literals;
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("W[a\0"s, Utf16Order::LittleEndian), "\xE5\xAD\x97" "a");
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("[W\0a"s, Utf16Order::BigEndian), "\xE5\xAD\x97" "a");
+    // a surrogate pair, then an unpaired high and an unpaired low surrogate
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xD8\x3D\xDE\x00\xD8\x00\x00x\xDC\x00"s, Utf16Order::BigEndian),
+              "\xF0\x9F\x98\x80\xEF\xBF\xBDx\xEF\xBF\xBD");
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("a\0b"s, Utf16Order::LittleEndian), "a");
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xE9\x00"s, Utf16Order::LittleEndian), "\xC3\xA9");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "platform/system/ProfileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/TempDir.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Code page 936 bytes of the characters the cases use.
+#define ZI "\xD7\xD6"       // 字
+#define QI "\xC6\xE4"       // 其
+#define CHANG "\xE9\x4C"    // 長: its trail byte is 'L'
+#define ZHA "\xE9\x6C"      // 閘: its trail byte is 'l'
+#define WU_A "\x81\x41"     // 丄: its trail byte is 'A'
+#define OPEN "\x81\x5B"     // 乕: its trail byte is '['
+#define CLOSE "\x81\x5D"    // 乚: its trail byte is ']'
+#define ZI_UTF8 "\xE5\xAD\x97"
+
+struct Case {
+    const char* name;
+    std::string content;
+    std::string key;
+    std::optional<std::string> value;  // std::nullopt: not found
+    std::string section = "haoma";
+};
+
+const std::optional<std::string> kMissing;
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+const Case kCases[] = {
+    // line ends
+    {"crlf ends a line", "[haoma]\r\n" ZI "=1\r\n" QI "=2\r\n", ZI, "1"},
+    {"lf ends a line", "[haoma]\n" ZI "=1\n" QI "=2\n", QI, "2"},
+    {"lone cr ends a line", "[haoma]\r" ZI "=1\r" QI "=2", ZI, "1"},
+    {"last line needs no line end", "[haoma]\r\n" ZI "=1", ZI, "1"},
+    {"blank lines are skipped", "[haoma]\r\n\r\n \t\r\n\n" ZI "=1", ZI, "1"},
+
+    // section headers
+    {"blanks around a section name", "[ \thaoma  ]\r\n" ZI "=1", ZI, "1"},
+    {"section names ignore case", "[HaOmA]\r\n" ZI "=1", ZI, "1"},
+    {"text after the bracket is ignored", "[haoma] more\r\n" ZI "=1", ZI, "1"},
+    {"a header may lack its bracket", "[haoma\r\n" ZI "=1", ZI, "1"},
+    {"an indented header", " \t[haoma]\r\n" ZI "=1", ZI, "1"},
+    {"another section is not searched", "[other]\r\n" ZI "=1\r\n[haoma]\r\n" ZI "=2", ZI, "2"},
+    {"the next header ends the section", "[haoma]\r\n" QI "=1\r\n[other]\r\n" ZI "=2", ZI, kMissing},
+    {"only the first section of the name", "[haoma]\r\n" QI "=1\r\n[x]\r\n[haoma]\r\n" ZI "=2", ZI, kMissing},
+    {"lines before any header are in no section", ZI "=1\r\n[haoma]\r\n", ZI, kMissing},
+    {"no such section", "[other]\r\n" ZI "=1", ZI, kMissing},
+    {"a longer name is another section", "[haoma2]\r\n" ZI "=1", ZI, kMissing},
+    {"an empty section", "[haoma]\r\n[other]\r\n" ZI "=1", ZI, kMissing},
+    {"a bracket inside a line is no header", "[haoma]\r\n" QI "=a\r\n" QI QI "=[x]\r\n" ZI "=1", ZI, "1"},
+    {"a trail byte '[' is no header", "[haoma]\r\n" OPEN "=1\r\n" ZI "=2", ZI, "2"},
+    {"a key with a trail byte '['", "[haoma]\r\n" OPEN "=1\r\n" ZI "=2", OPEN, "1"},
+    {"a trail byte ']' does not end a name", "[haoma" CLOSE "]\r\n" ZI "=1", ZI, kMissing},
+    {"a section named with a trail byte ']'", "[" CLOSE "]\r\n" ZI "=1", ZI, "1", CLOSE},
+
+    // comments
+    {"a comment never matches", "[haoma]\r\n;" ZI "=1", ";" ZI, kMissing},
+    {"an indented comment never matches", "[haoma]\r\n \t;" ZI "=1", ";" ZI, kMissing},
+    {"no comments at the end of a line", "[haoma]\r\n" ZI "=1 ;note", ZI, "1 ;note"},
+
+    // key lines
+    {"the first '=' splits the line", "[haoma]\r\n" ZI "=a=b", ZI, "a=b"},
+    {"blanks around the key are dropped", "[haoma]\r\n \t" ZI " \t= 1", ZI, "1"},
+    {"blanks around the value are dropped", "[haoma]\r\n" ZI "=\t 1 2 \t\r\n", ZI, "1 2"},
+    {"double quotes are taken off", "[haoma]\r\n" ZI "=\"1 \"", ZI, "1 "},
+    {"single quotes are taken off", "[haoma]\r\n" ZI "= '1' ", ZI, "1"},
+    {"only one pair of quotes", "[haoma]\r\n" ZI "=\"\"1\"\"", ZI, "\"1\""},
+    {"quotes that differ stay", "[haoma]\r\n" ZI "=\"1'", ZI, "\"1'"},
+    {"a lone quote stays", "[haoma]\r\n" ZI "=\"", ZI, "\""},
+    {"an empty value is an empty text", "[haoma]\r\n" ZI "=\r\n", ZI, ""},
+    {"the first matching key wins", "[haoma]\r\n" ZI "=1\r\n" ZI "=2", ZI, "1"},
+    {"a line without '=' holds no key", "[haoma]\r\n" ZI "\r\n" ZI "=2", ZI, "2"},
+    {"a lone key without '=' is not found", "[haoma]\r\n" ZI, ZI, kMissing},
+
+    // the typed key
+    {"a blank before the typed key counts", "[haoma]\r\n" ZI "=1", " " ZI, kMissing},
+    {"a blank after the typed key counts", "[haoma]\r\n" ZI "=1", ZI " ", kMissing},
+    {"several characters are one key", "[haoma]\r\n" ZI "=1\r\n" ZI ZI "=2", ZI ZI, "2"},
+    {"a longer stored key does not match", "[haoma]\r\n" ZI ZI "=2", ZI, kMissing},
+    {"the key inside a value does not match", "[haoma]\r\n" QI "=" ZI "=2\r\n" QI " " ZI "=3", ZI, kMissing},
+    {"ascii letters ignore case", "[haoma]\r\nAb=1", "aB", "1"},
+    {"a trail byte is not folded in the typed key", "[haoma]\r\n" CHANG "=1", ZHA, kMissing},
+    {"a trail byte is not folded in the stored key", "[haoma]\r\n" ZHA "=1\r\n" CHANG "=2", CHANG, "2"},
+    {"a letter after a double-byte character folds", "[haoma]\r\n" WU_A "A=1", WU_A "a", "1"},
+    {"a typed key with '=' never matches", "[haoma]\r\n" ZI "=1=2", ZI "=1", kMissing},
+    {"nul bytes are ordinary bytes", "[haoma]\r\n\0=1\r\n"s ZI "=2", ZI, "2"},
+    {"a nul byte in a key", "[haoma]\r\n" ZI "\0=1\r\n"s, ZI "\0"s, "1"},
+
+    // encodings
+    {"utf-8 with a mark keeps its first section", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=1", ZI, "1"},
+    {"utf-8 without a mark", "[haoma]\r\n" ZI_UTF8 "=1", ZI, "1"},
+    {"a utf-8 value comes back in code page 936", "[haoma]\r\n" ZI_UTF8 "=" ZI_UTF8, ZI, ZI},
+    {"a character code page 936 lacks becomes '?'", "\xEF\xBB\xBF[haoma]\r\nx=a\xF0\x9F\x98\x80", "x", "a?"},
+    {"utf-8 letters ignore case", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "A=1", ZI "a", "1"},
+    {"a file that is not valid utf-8 is not read again", "[haoma]\r\n" ZI_UTF8 "=1\r\n\xFF", ZI, kMissing},
+    {"code page 936 comes first", "[haoma]\r\n" ZI "=1\r\n\xE5\xAD\x97=2", ZI, "1"},
+    {"utf-16 le", Utf16(u"[haoma]\r\n字=好", false), ZI, "\xBA\xC3"},
+    {"utf-16 be", Utf16(u"[haoma]\n字=1\n其=2", true), QI, "2"},
+    {"utf-16 with an unpaired surrogate", Utf16(u"[haoma]\r\n字=\xD800x", false), ZI, "?x"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ProfileReaderCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ProfileReaderCase, FindsWhatWindowsFinds) {
+    const Case& c = GetParam();
+    EXPECT_EQ(platform::FindProfileValue(c.content, c.section, c.key), c.value);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileReaderCase, ::testing::ValuesIn(kCases), CaseName);
+
+TEST(CutToBuffer, CutsToTheBufferLessItsZero) {
+    const std::string x2047(2047, 'x');
+    EXPECT_EQ(platform::CutToBuffer(x2047, 2048), x2047);
+    EXPECT_EQ(platform::CutToBuffer(x2047 + "y", 2048), x2047);
+    EXPECT_EQ(platform::CutToBuffer("abc", 1), "");
+    EXPECT_EQ(platform::CutToBuffer("abc", 0), "");
+}
+
+TEST(CutToBuffer, NeverSplitsADoubleByteCharacter) {
+    const std::string x2045(2045, 'x'), x2046(2046, 'x');
+    EXPECT_EQ(platform::CutToBuffer(x2045 + ZI "x", 2048), x2045 + ZI);
+    EXPECT_EQ(platform::CutToBuffer(x2046 + ZI, 2048), x2046);
+    // A trail byte that looks like ASCII is still half of its character.
+    EXPECT_EQ(platform::CutToBuffer(x2046 + CHANG, 2048), x2046);
+    EXPECT_EQ(platform::CutToBuffer(ZI + x2046, 2048), ZI + x2045);
+}
+
+TEST(GetProfileString, ReadsTheFileAndFallsBackToTheDefault) {
+    const testing_support::TempDir dir;
+    const auto table = dir.Write("MB.ini", "[haoma]\r\n" ZI "=1\r\n" QI "=" + std::string(3000, '7'));
+    EXPECT_EQ(platform::GetProfileString("haoma", ZI, "none", 2048, table), "1");
+    EXPECT_EQ(platform::GetProfileString("haoma", "x", "none", 2048, table), "none");
+    EXPECT_EQ(platform::GetProfileString("haoma", QI, "none", 2048, table), std::string(2047, '7'));
+    EXPECT_EQ(platform::GetProfileString("haoma", ZI, "none", 2048, dir.path() / "absent.ini"), "none");
+}
+
+}  // namespace
