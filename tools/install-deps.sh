@@ -1,0 +1,24 @@
+#!/bin/sh
+# Installs, on Debian, what building and testing the program needs.
+# Usage: tools/install-deps.sh [run|test]   (default: test, which needs more)
+set -eu
+
+packages="cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-noto-cjk"
+if [ "${1:-test}" = test ]; then
+    packages="$packages libgtest-dev libbenchmark-dev python3 unicode-data
+              xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
+              libinih-dev libglib2.0-dev clang libclang-rt-14-dev
+              g++-mingw-w64-x86-64 googletest wine wine64 valgrind"
+fi
+
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "installing:$missing"
+$sudo apt-get update -q
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
