@@ -1,0 +1,108 @@
+#include "platform/forms/TApplication.h"
+
+#include <string>
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QPointer>
+
+#include "platform/forms/TForm.h"
+#include "platform/system/ProgramFile.h"
+
+namespace {
+
+TApplication theApplication;
+
+QString FromPath(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    return QString::fromStdWString(path.wstring());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+#endif
+}
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+}
+
+QString TApplication::TitleFromFileName(const QString& fileName)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < fileName.size(); ++i) {
+        const QChar c = fileName[i];
+#ifdef _WIN32
+        const bool separator = c == u'\\' || c == u':';
+#else
+        const bool separator = c == u'/';
+#endif
+        if (separator)
+            start = i + 1;
+    }
+    QString title = fileName.mid(start);
+    const qsizetype dot = title.indexOf(u'.');
+    if (dot >= 0)
+        title.truncate(dot);
+    if (title.size() > 1)
+        title = title.left(1) + title.mid(1).toLower();
+    return title;
+}
+
+void TApplication::Initialize()
+{
+    if (qtApplication_)
+        return;
+    // Qt is handed the program's own file name and nothing else: the
+    // application takes no options.
+    static std::string programFile = platform::ProgramFileName().string();
+    static int argc = 1;
+    static char* argv[] = {programFile.data(), nullptr};
+    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+
+    title_ = TitleFromFileName(FromPath(platform::ProgramFileName()));
+    QCoreApplication::setApplicationName(title_);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Only the main form's closing ends the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    forms_.push_back(form);
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    if (!qtApplication_)
+        return;
+    if (mainForm_)
+        mainForm_->show();
+    QApplication::exec();
+    DestroyForms();
+    qtApplication_.reset();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void TApplication::DestroyForms()
+{
+    // Forms can own one another; a form already deleted by its owner is skipped.
+    std::vector<QPointer<TForm>> forms(forms_.begin(), forms_.end());
+    forms_.clear();
+    mainForm_ = nullptr;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        delete it->data();
+}

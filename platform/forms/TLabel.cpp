@@ -1,0 +1,167 @@
+#include "platform/forms/TLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/forms/FormFont.h"
+
+namespace {
+
+// What assistive technology sees of a label: static text whose name is the
+// label's text, offered through the text interface too.
+class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return Label()->accessibleText();
+        return QAccessibleWidget::text(t);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // QAccessibleTextInterface: the text can be read, not selected or edited.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return Label()->accessibleText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Label()->accessibleText().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+
+private:
+    TLabel* Label() const { return static_cast<TLabel*>(widget()); }
+};
+
+QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TLabel") && object && object->isWidgetType())
+        return new TLabelAccessible(static_cast<TLabel*>(object));
+    return nullptr;
+}
+
+// `line` as shown: "&&" becomes "&", any other "&" is dropped.
+QString StripAccessKeys(const QString& line)
+{
+    QString shown;
+    shown.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'&') {
+            if (++i == line.size())
+                break;
+        }
+        shown += line[i];
+    }
+    return shown;
+}
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent) : QWidget(parent)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(LabelAccessibleFactory), true);
+    (void)factoryInstalled;
+    // Opaque, in the colour of the window behind it (the Window role that the
+    // form sets and the label inherits).
+    setAutoFillBackground(true);
+}
+
+void TLabel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    const QString before = accessibleText();
+    text_ = text;
+    update();
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
+    QAccessible::updateAccessibility(&textChanged);
+}
+
+void TLabel::setFontFamily(const QString& family)
+{
+    fontFamily_ = family;
+    ApplyFont();
+}
+
+void TLabel::setFontPixelSize(int pixels)
+{
+    fontPixelSize_ = pixels;
+    ApplyFont();
+}
+
+void TLabel::ApplyFont()
+{
+    setFont(forms::FormFont(font(), fontFamily_, fontPixelSize_));
+}
+
+QStringList TLabel::SplitLines(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << line;
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    lines << line;
+    return lines;
+}
+
+QString TLabel::accessibleText() const
+{
+    QStringList lines = SplitLines(text_);
+    for (QString& line : lines)
+        line = StripAccessKeys(line);
+    return lines.join(u'\n');
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    // Each line at the left, one font height below the one before; no word
+    // wrap; whatever falls outside the box is cut off.
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int lineHeight = QFontMetrics(font()).height();
+    int top = 0;
+    for (const QString& line : SplitLines(text_)) {
+        if (top >= height())
+            break;
+        painter.drawText(QRect(0, top, width(), height() - top),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic
+                             | Qt::TextExpandTabs,
+                         line);
+        top += lineHeight;
+    }
+}
