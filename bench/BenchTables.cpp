@@ -1,0 +1,234 @@
+#include "bench/BenchTables.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <unordered_set>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/system/CodePage.h"
+#include "platform/system/FileBytes.h"
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "quorvane-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadAll(const fs::path& path) {
+    const auto bytes = platform::ReadRegularFile(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path.string());
+    return std::string(bytes->View());
+}
+
+void WriteAll(const fs::path& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ToUtf8(std::string_view gbk) {
+    auto utf8 = platform::Cp936ToUtf8(gbk);
+    if (!utf8) throw std::runtime_error("not code page 936 text");
+    return *utf8;
+}
+
+struct Row {
+    std::size_t offset;   // start of the line
+    std::string_view key;
+    std::string_view value;
+};
+
+// The key lines of a table as the generator and the shipped table write them:
+// "key=value" CR LF, under a comment line and "[haoma]".
+std::vector<Row> KeyLines(std::string_view content) {
+    std::vector<Row> rows;
+    std::size_t pos = 0;
+    bool inSection = false;
+    while (pos < content.size()) {
+        std::size_t end = content.find('\n', pos);
+        if (end == content.npos) end = content.size();
+        std::string_view line = content.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line == "[haoma]") inSection = true;
+        else if (inSection && !line.empty() && line[0] != ';') {
+            const std::size_t eq = line.find('=');
+            if (eq != line.npos) rows.push_back({pos, line.substr(0, eq), line.substr(eq + 1)});
+        }
+        pos = end + 1;
+    }
+    return rows;
+}
+
+// The row nearest the end whose key's bytes are first found at that row's own
+// line: a plain byte search for it then runs as far as a real lookup must.
+const Row& PickHit(std::string_view content, const std::vector<Row>& rows) {
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        const Row& row = rows[i];
+        const void* first = ::memmem(content.data(), content.size(), row.key.data(), row.key.size());
+        if (first == content.data() + row.offset) return row;
+    }
+    throw std::runtime_error("no key is first found at its own line");
+}
+
+// A CJK ideograph of code page 936 whose bytes the table holds nowhere.
+std::string PickMiss(std::string_view content) {
+    for (unsigned lead = 0xB0; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string key{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto utf8 = platform::Cp936ToUtf8(key);
+            // U+4E00..U+9FFF: three bytes starting E4..E9
+            if (!utf8 || utf8->size() != 3 || static_cast<unsigned char>((*utf8)[0]) < 0xE4 ||
+                static_cast<unsigned char>((*utf8)[0]) > 0xE9)
+                continue;
+            if (!::memmem(content.data(), content.size(), key.data(), key.size())) return key;
+        }
+    throw std::runtime_error("the table holds every character");
+}
+
+Table Describe(std::string name, const fs::path& gbkPath, const std::string& content) {
+    const auto rows = KeyLines(content);
+    const Row& hit = PickHit(content, rows);
+    Table t;
+    t.name = std::move(name);
+    t.rows = rows.size();
+    t.bytes = content.size();
+    t.gbk = gbkPath;
+    t.hitKey = std::string(hit.key);
+    t.hitCode = std::string(hit.value);
+    t.hitOffset = hit.offset;
+    t.hitKeyUtf8 = ToUtf8(t.hitKey);
+    t.missKey = PickMiss(content);
+    t.missKeyUtf8 = ToUtf8(t.missKey);
+
+    const std::string utf8 = ToUtf8(content);
+    t.utf8 = WorkFolder() / (t.name + ".utf8.ini");
+    WriteAll(t.utf8, utf8);
+    // GKeyFile takes only '#' for comments; a ';' line is an error to it.
+    std::string keyFile = utf8;
+    for (std::size_t pos = 0; pos < keyFile.size();) {
+        if (keyFile[pos] == ';') keyFile[pos] = '#';
+        const std::size_t end = keyFile.find('\n', pos);
+        if (end == std::string::npos) break;
+        pos = end + 1;
+    }
+    t.keyFile = WorkFolder() / (t.name + ".keyfile.ini");
+    WriteAll(t.keyFile, keyFile);
+    return t;
+}
+
+std::string Generate(std::string_view shipped, std::size_t rowCount) {
+    const auto shippedRows = KeyLines(shipped);
+    std::vector<std::string_view> alphabet;
+    alphabet.reserve(shippedRows.size());
+    for (const Row& r : shippedRows) alphabet.push_back(r.key);
+
+    std::string out;
+    // The shipped comment line and section header.
+    const std::size_t body = shipped.find("[haoma]\r\n");
+    out.append(shipped.substr(0, body + 9));
+    out.reserve(out.size() + rowCount * 12);
+
+    std::mt19937_64 rng(20240601u + rowCount);
+    std::vector<std::string_view> singles = alphabet;
+    std::shuffle(singles.begin(), singles.end(), rng);
+    // The last rows are one-character keys whose characters no other key
+    // uses, so the key looked up near the end is, as in the shipped table, one
+    // typed character first found at its own line.
+    constexpr std::size_t kLastRows = 64;
+    const std::vector<std::string_view> last(singles.end() - kLastRows, singles.end());
+    singles.resize(singles.size() - kLastRows);
+    std::vector<std::string_view> pieces = singles;  // what longer keys are made of
+
+    std::unordered_set<std::string> seen;
+    seen.reserve(rowCount * 2);
+    std::size_t nextSingle = 0;
+    auto emit = [&](const std::string& key) {
+        out += key;
+        out += '=';
+        const unsigned digits = static_cast<unsigned>(rng() % 100000);
+        char code[8];
+        // Four corners and, in nine codes of ten, the extra corner.
+        if (rng() % 10 == 0) std::snprintf(code, sizeof code, "%04u", digits / 10);
+        else std::snprintf(code, sizeof code, "%05u", digits);
+        out += code;
+        out += "\r\n";
+    };
+    std::string key;
+    for (std::size_t i = 0; i + kLastRows < rowCount;) {
+        std::size_t length = 1 + rng() % 3;
+        if (length == 1 && nextSingle == singles.size()) length = 2;
+        key.clear();
+        if (length == 1) key = singles[nextSingle++];
+        else
+            for (std::size_t c = 0; c < length; ++c) key += pieces[rng() % pieces.size()];
+        if (!seen.insert(key).second) continue;
+        emit(key);
+        ++i;
+    }
+    for (std::size_t i = 0; i < kLastRows && i < rowCount; ++i) emit(std::string(last[i]));
+    return out;
+}
+
+std::mutex& Lock() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+const fs::path& WorkFolder() {
+    static const Folder folder;
+    return folder.path();
+}
+
+const Table& ShippedTable(const fs::path& shipped) {
+    std::lock_guard guard(Lock());
+    static const std::unique_ptr<Table> table = [&] {
+        return std::make_unique<Table>(Describe("Shipped", shipped, ReadAll(shipped)));
+    }();
+    return *table;
+}
+
+const Table& GeneratedTable(const fs::path& shipped, std::size_t rows, std::string name) {
+    std::lock_guard guard(Lock());
+    static std::map<std::string, std::unique_ptr<Table>> tables;
+    auto& slot = tables[name];
+    if (!slot) {
+        const std::string content = Generate(ReadAll(shipped), rows);
+        const fs::path path = WorkFolder() / (name + ".ini");
+        WriteAll(path, content);
+        slot = std::make_unique<Table>(Describe(name, path, content));
+    }
+    return *slot;
+}
+
+}  // namespace bench
