@@ -112,9 +112,9 @@ std::optional<std::string> Converter::operator()(std::string_view text) const {
 
 #endif
 
-// The length of the character that starts `text`, as far as a conversion
-// that fails on it should skip: one byte for anything that is not a
-// well-formed start.
+// The length of the character that starts `text`, if one is well formed
+// there; otherwise 1. A conversion that fails on it puts one replacement for
+// it and, where it was a code page 936 pair, goes on at its second byte.
 std::size_t Cp936CharLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead >= 0x81 && lead <= 0xFE && text.size() >= 2) {
@@ -124,11 +124,28 @@ std::size_t Cp936CharLength(std::string_view text) {
     return 1;
 }
 
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past
+// U+10FFFF. Each byte of anything else is a character of its own, so that
+// each becomes one replacement.
 std::size_t Utf8CharLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
+    std::size_t n;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else
+        return 1;
     if (n > text.size()) return 1;
-    for (std::size_t i = 1; i < n; ++i)
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (second < low || second > high) return 1;
+    for (std::size_t i = 2; i < n; ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
     return n;
 }
@@ -142,9 +159,15 @@ std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
     std::string out;
     while (!text.empty()) {
         const std::size_t n = from == Encoding::Utf8 ? Utf8CharLength(text) : Cp936CharLength(text);
-        const auto one = convert(text.substr(0, n));
-        out += one ? std::string_view(*one) : replacement;
-        text.remove_prefix(n);
+        if (const auto one = convert(text.substr(0, n))) {
+            out += *one;
+            text.remove_prefix(n);
+            continue;
+        }
+        out += replacement;
+        // A code page 936 lead and trail byte that make no character: the
+        // trail byte may start one of its own.
+        text.remove_prefix(from == Encoding::Cp936 ? 1 : n);
     }
     return out;
 }

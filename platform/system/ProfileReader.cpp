@@ -204,6 +204,10 @@ std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string
 }
 
 std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) {
+    // Stored keys lose the blanks at their ends, so a typed key with one there
+    // matches none. Searching for it anyway would walk back over a run of
+    // blanks for every blank of the run: quadratic in a long blank line.
+    if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
     const auto body = SectionBody(section);
     if (!body) return std::nullopt;
     if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);

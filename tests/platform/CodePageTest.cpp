@@ -48,6 +48,12 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xD7 \xD7\xD6"), "\xEF\xBF\xBD \xE5\xAD\x97");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("a\xF0\x9F\x98\x80" "b\xE5\xAD\x97"), "a?b\xD7\xD6");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC3x\xE5\xAD"), "?x??");
+    // Overlong forms, surrogates and code points past U+10FFFF are invalid
+    // UTF-8 byte by byte, whatever their shape.
+    EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80" "a\xED\xA0\x80" "b\xF4\x90\x80\x80"), "??a???b????");
+    // A lead and a trail byte that make no character lose only the lead: the
+    // trail byte starts a character of its own.
+    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41" "b"), "\xEF\xBF\xBD" "Ab");
 }
 
 TEST(CodePage, LongTextsRoundTrip) {
