@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/ProfileReaderCases.h"
 #include "support/TempDir.h"
 
 using namespace std::string_literals;
+using profile_reader_cases::Case;
 
 namespace {
 
@@ -20,14 +22,6 @@ namespace {
 #define OPEN "\x81\x5B"     // 乕: its trail byte is '['
 #define CLOSE "\x81\x5D"    // 乚: its trail byte is ']'
 #define ZI_UTF8 "\xE5\xAD\x97"
-
-struct Case {
-    const char* name;
-    std::string content;
-    std::string key;
-    std::optional<std::string> value;  // std::nullopt: not found
-    std::string section = "haoma";
-};
 
 const std::optional<std::string> kMissing;
 
@@ -90,6 +84,8 @@ const Case kCases[] = {
     // the typed key
     {"a blank before the typed key counts", "[haoma]\r\n" ZI "=1", " " ZI, kMissing},
     {"a blank after the typed key counts", "[haoma]\r\n" ZI "=1", ZI " ", kMissing},
+    {"a typed blank among a long run of blanks", "[haoma]\r\n" + std::string(1 << 20, ' ') + "=1", " ", kMissing},
+    {"a typed key ending in a tab", "[haoma]\r\n" ZI "\t=1", ZI "\t", kMissing},
     {"several characters are one key", "[haoma]\r\n" ZI "=1\r\n" ZI ZI "=2", ZI ZI, "2"},
     {"a longer stored key does not match", "[haoma]\r\n" ZI ZI "=2", ZI, kMissing},
     {"the key inside a value does not match", "[haoma]\r\n" QI "=" ZI "=2\r\n" QI " " ZI "=3", ZI, kMissing},
@@ -114,8 +110,6 @@ const Case kCases[] = {
     {"utf-16 with an unpaired surrogate", Utf16(u"[haoma]\r\n字=\xD800x", false), ZI, "?x"},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 class ProfileReaderCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ProfileReaderCase, FindsWhatWindowsFinds) {
@@ -123,13 +117,15 @@ TEST_P(ProfileReaderCase, FindsWhatWindowsFinds) {
     EXPECT_EQ(platform::FindProfileValue(c.content, c.section, c.key), c.value);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return profile_reader_cases::TestName(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReaderCase, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
+
+std::span<const Case> profile_reader_cases::Cases() { return kCases; }
+
+namespace {
 
 TEST(CutToBuffer, CutsToTheBufferLessItsZero) {
     const std::string x2047(2047, 'x');
