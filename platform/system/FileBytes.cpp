@@ -1,6 +1,8 @@
 #include "platform/system/FileBytes.h"
 
 #ifdef _WIN32
+#include <algorithm>
+#include <cstdint>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -49,7 +51,7 @@ std::optional<Stamp> StampOf(HANDLE h) {
 // One attempt; `torn` tells whether the file changed while it was read.
 std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn) {
     // Sharing everything: an editor may save the table while we read it.
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ,
+    Handle file(CreateFileW(OpenableName(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK)
@@ -116,6 +118,31 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn)
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+
+std::wstring OpenableName(const std::filesystem::path& path) {
+    const std::wstring& name = path.native();
+    // "\\?\" and "\\.\" names are taken as they are.
+    if (name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\")) return name;
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0) return name;
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        // too small: n is the size needed, with the terminating zero
+        full.resize(n);
+    }
+    if (full.size() < MAX_PATH) return name;
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+    return name;
+}
+
+#endif
 
 std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path) {
     std::optional<FileBytes> bytes;

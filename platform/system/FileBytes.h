@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -31,5 +32,16 @@ inline constexpr int kReadAttempts = 4;
 // size the file had when it was opened, so a file that grows while it is read
 // costs no more than it did. The file is closed before this returns.
 std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path);
+
+#ifdef _WIN32
+// The name under which CreateFileW opens `path` whatever its length. A name
+// whose full form has MAX_PATH characters or more (a deep install folder)
+// becomes that full form with the "\\?\" prefix that lifts the limit; the
+// full form is made first because the prefix also turns off what it does
+// (a relative name taken from the working directory, slashes made
+// backslashes, "." and ".." resolved). Shorter names, and names that already
+// have a prefix, stay as they are.
+std::wstring OpenableName(const std::filesystem::path& path);
+#endif
 
 }  // namespace platform

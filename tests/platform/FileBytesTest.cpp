@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "support/TempDir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -28,6 +31,145 @@ TEST(FileBytes, RefusesWhatIsNotAFile) {
     EXPECT_FALSE(platform::ReadRegularFile(dir.path() / "absent"));
     EXPECT_FALSE(platform::ReadRegularFile(dir.path()));
 }
+
+// A folder deep enough for its files' names to pass Windows' old limit of
+// MAX_PATH (260) characters, made and removed the way such folders can be:
+// on Windows only under their "\\?\" names.
+class DeepFolder {
+public:
+    explicit DeepFolder(const std::filesystem::path& base) : base_(base), path_(base) {
+        while (path_.native().size() < 300) {
+            path_ /= u8"\u56DB\u89D2\u53F7\u7801\u6D4B\u8BD5-a-folder-name";  // 四角号码测试-...
+            Make(path_);
+        }
+    }
+    ~DeepFolder() {
+        for (auto p = path_; p != base_; p = p.parent_path()) Remove(p);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
+        std::ofstream(Native(path_ / name), std::ios::binary).write(bytes.data(),
+                                                                   static_cast<std::streamsize>(bytes.size()));
+        return path_ / name;
+    }
+    void RemoveFile(const std::filesystem::path& name) const { Remove(path_ / name); }
+
+private:
+#ifdef _WIN32
+    static std::filesystem::path Native(const std::filesystem::path& p) { return L"\\\\?\\" + p.native(); }
+    static void Make(const std::filesystem::path& p) { CreateDirectoryW(Native(p).c_str(), nullptr); }
+    static void Remove(const std::filesystem::path& p) {
+        if (!DeleteFileW(Native(p).c_str())) RemoveDirectoryW(Native(p).c_str());
+    }
+#else
+    static std::filesystem::path Native(const std::filesystem::path& p) { return p; }
+    static void Make(const std::filesystem::path& p) { std::filesystem::create_directory(p); }
+    static void Remove(const std::filesystem::path& p) { std::filesystem::remove(p); }
+#endif
+    std::filesystem::path base_;
+    std::filesystem::path path_;
+};
+
+// Where users put the program: Chinese names (四角号码.ini), deep folders.
+TEST(FileBytes, ReadsFilesWithChineseAndLongNames) {
+    const TempDir dir;
+    EXPECT_EQ(platform::ReadRegularFile(dir.Write(u8"\u56DB\u89D2\u53F7\u7801.ini", "abc"))->View(), "abc");
+    const DeepFolder deep(dir.path());
+    const auto file = deep.Write("MB.ini", "[haoma]");
+    ASSERT_GT(file.native().size(), 300u);
+    const auto bytes = platform::ReadRegularFile(file);
+    deep.RemoveFile("MB.ini");
+    ASSERT_TRUE(bytes) << file;
+    EXPECT_EQ(bytes->View(), "[haoma]");
+}
+
+#ifdef _WIN32
+
+// Windows-only: without a prefix, CreateFileW refuses a name of MAX_PATH
+// characters or more unless the program declares itself long-path aware.
+TEST(FileBytes, OpenableNameLiftsTheLengthLimit) {
+    const auto repeat = [](std::wstring_view part, std::size_t times) {
+        std::wstring out;
+        while (times--) out += part;
+        return out;
+    };
+    const std::wstring deep = L"C:\\" + repeat(L"folder\\", 40);  // 283 characters
+    const std::wstring cwd = std::filesystem::current_path().native();
+    const std::wstring cwdDir = cwd.ends_with(L'\\') ? cwd : cwd + L'\\';
+    struct Case {
+        const char* name;
+        std::wstring in, out;
+    };
+    const Case cases[] = {
+        {"a short name stays", L"C:\\Q\\MB.ini", L"C:\\Q\\MB.ini"},
+        {"a short relative name stays", L"MB.ini", L"MB.ini"},
+        {"259 characters stay", L"C:\\" + std::wstring(256, L'a'), L"C:\\" + std::wstring(256, L'a')},
+        {"260 characters get the prefix", L"C:\\" + std::wstring(257, L'a'),
+         L"\\\\?\\C:\\" + std::wstring(257, L'a')},
+        {"a long name gets the prefix", deep + L"MB.ini", L"\\\\?\\" + deep + L"MB.ini"},
+        {"slashes and dots are resolved first", L"C:/" + repeat(L"folder/", 40) + L"x/../MB.ini",
+         L"\\\\?\\" + deep + L"MB.ini"},
+        {"a long relative name is made full", repeat(L"folder\\", 40) + L"MB.ini",
+         L"\\\\?\\" + cwdDir + repeat(L"folder\\", 40) + L"MB.ini"},
+        {"a long share name", L"\\\\server\\share\\" + repeat(L"folder\\", 40) + L"MB.ini",
+         L"\\\\?\\UNC\\server\\share\\" + repeat(L"folder\\", 40) + L"MB.ini"},
+        {"a prefixed name stays as it is", L"\\\\?\\" + deep + L"x\\..\\MB.ini",
+         L"\\\\?\\" + deep + L"x\\..\\MB.ini"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::OpenableName(c.in), c.out) << c.name;
+}
+
+TEST(FileBytes, RefusesDevicesAndPipesWithoutBlocking) {
+    EXPECT_FALSE(platform::ReadRegularFile(L"NUL"));
+    EXPECT_FALSE(platform::ReadRegularFile(L"\\\\.\\NUL"));
+    // A pipe whose server never writes: reading it would wait for ever.
+    const std::wstring pipe = L"\\\\.\\pipe\\quorvane-test-" + std::to_wstring(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                           4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(platform::ReadRegularFile(pipe));
+    CloseHandle(server);
+}
+
+// Opening a file with no sharing at all succeeds only while no other handle
+// to it is open.
+bool NoHandleIsOpen(const std::filesystem::path& file) {
+    const HANDLE h = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+TEST(FileBytes, LeavesNoFileOpen) {
+    const TempDir dir;
+    const auto file = dir.Write("table", "abc");
+    ASSERT_TRUE(NoHandleIsOpen(file));
+    for (int i = 0; i < 100; ++i) {
+        platform::ReadRegularFile(file);
+        platform::ReadRegularFile(dir.path());
+    }
+    EXPECT_TRUE(NoHandleIsOpen(file));
+}
+
+// An editor may hold the table open for writing, sharing it for reading only.
+TEST(FileBytes, ReadsAFileAnotherHandleIsWriting) {
+    const TempDir dir;
+    const auto file = dir.Write("table", "abc");
+    const HANDLE writer = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const auto bytes = platform::ReadRegularFile(file);
+    CloseHandle(writer);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->View(), "abc");
+}
+
+#endif
 
 #ifndef _WIN32
 
