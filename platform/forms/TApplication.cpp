@@ -31,7 +31,10 @@ TApplication::TApplication() = default;
 
 TApplication::~TApplication()
 {
-    DestroyForms();
+    // Run() has destroyed the forms and the Qt application object. If it did
+    // not run to its end, the process is ending now, after Qt's own global
+    // objects are gone: nothing of Qt can be destroyed safely any more.
+    (void)qtApplication_.release();
 }
 
 QString TApplication::TitleFromFileName(const QString& fileName)

@@ -1,5 +1,7 @@
 #include "platform/forms/TForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPalette>
@@ -12,10 +14,25 @@
 #include "platform/forms/FormFont.h"
 #include "platform/forms/TApplication.h"
 
+namespace {
+
+// To assistive technology a form is a window (a frame) named by its caption.
+QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TForm") && object && object->isWidgetType()
+        && static_cast<QWidget*>(object)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
+    (void)factoryInstalled;
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);

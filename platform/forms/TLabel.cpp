@@ -96,8 +96,8 @@ void TLabel::setText(const QString& text)
     const QString before = accessibleText();
     text_ = text;
     update();
-    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
+    // setAccessibleName tells assistive technology that the name changed.
+    setAccessibleName(accessibleText());
     QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
     QAccessible::updateAccessibility(&textChanged);
 }

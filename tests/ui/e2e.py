@@ -1,0 +1,270 @@
+"""The built program as a person meets it, on a private X server.
+
+Starts Xvfb, a session bus and the accessibility bus, then the program from
+another working directory; checks that its window is centred; types a
+character, clicks 查询 and reads the result the way a screen reader does
+(AT-SPI); does the same for a character the code table lacks; closes the
+window and expects exit code 0. Every process it starts is ended.
+
+Usage: e2e.py PATH/TO/quorvane
+Exits 77 (skipped) where Xvfb, xdotool, dbus-launch or the accessibility
+stack (at-spi2-core, python3-pyatspi) is missing.
+"""
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN = (1280, 1024)
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+FOUND = ("好", "47447")
+MISSING = "传"
+NOT_FOUND_LINES = ["没有这个字", "请等待更新"]
+
+
+def skip(why):
+    print(f"skipped: {why}")
+    sys.exit(SKIP)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=15.0, interval=0.1):
+    """probe() until it returns something true; that value, or Failure."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    """The processes started, ended in reverse order however the test ends."""
+
+    def __init__(self):
+        self.processes = []  # (Popen, whole process group?)
+        self.pids = []       # daemons known only by their pid
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
+        self.runtime = tempfile.mkdtemp(prefix="quorvane-e2e-")
+        os.chmod(self.runtime, 0o700)
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
+
+    def start(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, args, timeout=10):
+        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait(timeout=5)
+        for pid in self.pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def start_display(session):
+    read_end, write_end = os.pipe()
+    session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                   "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise Failure("Xvfb did not start")
+    session.env["DISPLAY"] = f":{number}"
+
+
+def start_buses(session):
+    launched = session.run(["dbus-launch", "--sh-syntax"])
+    address = re.search(r"DBUS_SESSION_BUS_ADDRESS='([^']*)'", launched.stdout)
+    pid = re.search(r"DBUS_SESSION_BUS_PID=(\d+)", launched.stdout)
+    if not address or not pid:
+        raise Failure(f"dbus-launch gave no bus: {launched.stdout} {launched.stderr}")
+    session.pids.append(int(pid.group(1)))
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = address.group(1)
+    session.start([BUS_LAUNCHER, "--launch-immediately"], stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL)
+    wait_for("the accessibility bus", lambda: session.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"]).returncode == 0)
+
+
+def window_geometry(session, window):
+    shell = session.run(["xdotool", "getwindowgeometry", "--shell", window]).stdout
+    values = dict(line.split("=", 1) for line in shell.split())
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def close_window(display, window):
+    """Asks the window to close as a window manager's close button does."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("cannot open the display to close the window")
+    event = Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = int(window)
+    event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    event.client.data[1] = 0  # CurrentTime
+    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
+
+
+def accessibles(root, depth=0):
+    yield root
+    if depth < 8:
+        for i in range(root.childCount):
+            child = root.getChildAtIndex(i)
+            if child is not None:
+                yield from accessibles(child, depth + 1)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+    for tool in ("Xvfb", "xdotool", "dbus-launch", "dbus-send"):
+        if not shutil.which(tool):
+            skip(f"{tool} is not installed (Debian: xvfb, xdotool, dbus-x11, dbus)")
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        skip(f"{BUS_LAUNCHER} is not installed (Debian: at-spi2-core)")
+    try:
+        import pyatspi  # noqa: F401  (imported for real below, once the buses exist)
+    except ImportError:
+        skip("pyatspi is not installed (Debian: python3-pyatspi)")
+
+    session = Session()
+    signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(Failure("the test took too long")))
+    signal.alarm(150)
+    try:
+        start_display(session)
+        start_buses(session)
+        # The accessibility library reads the buses from the environment.
+        os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        import pyatspi
+
+        session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        elsewhere = tempfile.mkdtemp(dir=session.runtime)
+        app = session.start([program], cwd=elsewhere, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+        window = wait_for("the window", lambda: session.run(
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.pid), "--name", "^Form1$"]
+        ).stdout.split()[:1])[0]
+        x, y, width, height = window_geometry(session, window)
+        print(f"window at {x},{y}, {width}x{height}")
+        if (width, height) != (310, 380):
+            raise Failure(f"window is {width}x{height}, not 310x380")
+        if (x, y) != ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2):
+            raise Failure(f"window at {x},{y} is not centred on the {SCREEN[0]}x{SCREEN[1]} screen")
+
+        desktop = pyatspi.Registry.getDesktop(0)
+        application = wait_for("the program on the accessibility bus", lambda: next(
+            (a for a in (desktop.getChildAtIndex(i) for i in range(desktop.childCount))
+             if a is not None and a.name == "quorvane"), None))
+
+        def find(what, test):
+            return wait_for(what, lambda: next((a for a in accessibles(application) if test(a)), None))
+
+        def extents(accessible):
+            box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return (box.x, box.y, box.width, box.height)
+
+        find("the window, named Form1", lambda a: a.getRole() == pyatspi.ROLE_FRAME and a.name == "Form1")
+        button = find("the button 查询", lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "查询")
+        bx, by, bw, bh = extents(button)
+        result_box = (x + 152, y + 152, 129, 41)
+        result = find("the result label",
+                      lambda a: a.getRole() == pyatspi.ROLE_LABEL and extents(a) == result_box)
+        entry = find("the edit box", lambda a: a.getRole() == pyatspi.ROLE_TEXT and extents(a) == (x + 152, y + 77, 57, 21))
+
+        def entry_text():
+            text = entry.queryText()
+            return text.getText(0, text.characterCount)
+
+        def query(character, select_first):
+            if select_first:
+                session.run(["xdotool", "mousemove", str(x + 180), str(y + 87), "click", "1"])
+                session.run(["xdotool", "key", "ctrl+a"])
+            session.run(["xdotool", "type", "--delay", "100", character])
+            wait_for(f"{character} in the edit box", lambda: entry_text() == character, timeout=5)
+            session.run(["xdotool", "mousemove", str(bx + bw // 2), str(by + bh // 2), "click", "1"])
+
+        # The edit box has the focus at the start: just type.
+        session.run(["xdotool", "windowfocus", "--sync", window])
+        character, code = FOUND
+        query(character, select_first=False)
+        heard = wait_for(f"the code of {character}", lambda: result.name == code and result.name, timeout=5)
+        print(f"{character}: the screen reader reads {heard!r}")
+
+        query(MISSING, select_first=True)
+        heard = wait_for(f"the not-found text for {MISSING}",
+                         lambda: result.name.splitlines() == NOT_FOUND_LINES and result.name, timeout=5)
+        print(f"{MISSING}: the screen reader reads {heard!r}")
+
+        close_window(session.env["DISPLAY"], window)
+        try:
+            code = app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end when its window was closed")
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code}: {app.stdout.read().decode(errors='replace')}")
+        print("closing the window ended the program with exit code 0")
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        signal.alarm(0)
+        session.close()
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
