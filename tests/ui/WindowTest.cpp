@@ -28,13 +28,17 @@ namespace {
 const QString kNotFound = QStringLiteral("没有这个字\r请等待更新");
 
 // Code page 936 bytes: [haoma], 好=47447, 你=27290 27292, 错=12<FF>34 (a
-// byte that starts no character), 中国=5060 (two characters, one key).
+// byte that starts no character), 中国=5060 (two characters, one key), and
+// ?=8000 and 好?=8001, which a character without a code page 936 form would
+// find if it were sent to the table as "?".
 const QByteArray kTable = QByteArray(
     "[haoma]\r\n"
     "\xBA\xC3=47447\r\n"
     "\xC4\xE3=27290 27292\r\n"
     "\xB4\xED=12\xFF" "34\r\n"
-    "\xD6\xD0\xB9\xFA=5060\r\n");
+    "\xD6\xD0\xB9\xFA=5060\r\n"
+    "?=8000\r\n"
+    "\xBA\xC3?=8001\r\n");
 
 enum class Trigger { Mouse, Space, Return, Enter };
 
@@ -294,6 +298,7 @@ void WindowTest::query_data()
     QTest::newRow("stored byte that starts no character") << "错" << Trigger::Mouse << "12\uFFFD34";
     QTest::newRow("not in the table") << "传" << Trigger::Mouse << kNotFound;
     QTest::newRow("blanks count") << " 好" << Trigger::Mouse << kNotFound;
+    QTest::newRow("a question mark is a key like any other") << "?" << Trigger::Mouse << "8000";
     QTest::newRow("no code page 936 form") << "😀" << Trigger::Mouse << kNotFound;
     QTest::newRow("no code page 936 form, after a known character") << "好😀" << Trigger::Space << kNotFound;
 }
