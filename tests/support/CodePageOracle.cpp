@@ -1,5 +1,6 @@
 #include "support/CodePageOracle.h"
 
+#include <map>
 #include <optional>
 
 #include "platform/system/CodePage.h"
@@ -24,6 +25,23 @@ std::string Hex(std::string_view bytes) {
 
 std::string Show(const std::optional<std::string>& text) { return text ? "[" + Hex(*text) + "]" : "a failure"; }
 
+// The strict conversions of single characters, remembered: the models below
+// convert one character at a time, and the fuzzer asks for the same few
+// thousand characters again and again.
+std::optional<std::string> OneFromCp936(std::string_view c) {
+    static std::map<std::string, std::optional<std::string>, std::less<>> known;
+    auto hit = known.find(c);
+    if (hit == known.end()) hit = known.emplace(std::string(c), platform::Cp936ToUtf8(c)).first;
+    return hit->second;
+}
+
+std::optional<std::string> OneFromUtf8(std::string_view c) {
+    static std::map<std::string, std::optional<std::string>, std::less<>> known;
+    auto hit = known.find(c);
+    if (hit == known.end()) hit = known.emplace(std::string(c), platform::Utf8ToCp936(c)).first;
+    return hit->second;
+}
+
 // Code page 936 to UTF-8 one place at a time: the character that starts
 // there, if a valid one does (two bytes, else one), or U+FFFD for that byte.
 std::string ReplacingFromCp936(std::string_view text) {
@@ -31,8 +49,8 @@ std::string ReplacingFromCp936(std::string_view text) {
     while (!text.empty()) {
         std::optional<std::string> one;
         std::size_t n = Cp936Characters(text.substr(0, 2)).front().size();
-        if (n == 2 && !(one = platform::Cp936ToUtf8(text.substr(0, 2)))) n = 1;
-        if (n == 1) one = platform::Cp936ToUtf8(text.substr(0, 1));
+        if (n == 2 && !(one = OneFromCp936(text.substr(0, 2)))) n = 1;
+        if (n == 1) one = OneFromCp936(text.substr(0, 1));
         out += one ? *one : "\xEF\xBF\xBD";
         text.remove_prefix(n);
     }
@@ -50,7 +68,7 @@ std::string ReplacingFromUtf8(std::string_view text) {
             text.remove_prefix(1);
             continue;
         }
-        const auto one = platform::Utf8ToCp936(text.substr(0, n));
+        const auto one = OneFromUtf8(text.substr(0, n));
         out += one ? *one : "?";
         text.remove_prefix(n);
     }
