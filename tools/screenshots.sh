@@ -1,12 +1,12 @@
 #!/bin/bash
 # Screenshots of the main window under a private Xvfb: at start, after a
 # query the code table answers, after one it cannot, and at twice the scale.
-# Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
+# Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build-ui, BUILD_DIR/screenshots)
 # Needs xvfb, xdotool and imagemagick.
 set -eu
 
 build=${1:-build-ui}
-out=${2:-screenshots}
+out=${2:-$build/screenshots}
 program=$(realpath "$build/app/quorvane")
 mkdir -p "$out"
 out=$(realpath "$out")

@@ -256,7 +256,7 @@ def main():
         if code != 0:
             raise Failure(f"the program ended with exit code {code}: {app.stdout.read().decode(errors='replace')}")
         print("closing the window ended the program with exit code 0")
-    except Failure as failure:
+    except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}")
         return 1
     finally:
