@@ -4,8 +4,11 @@
  *
  *     mapwait [-s SETTLE_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]
  *
- * prints one line:  map_ms=... paint_ms=... hwm_map_kb=... hwm_settled_kb=...
- * (paint_ms is -1 without DAMAGE). hwm_settled_kb is VmHWM read SETTLE_MS
+ * prints one line:
+ *     map_ms=... paint_ms=... cpu_map_ms=... hwm_map_kb=... hwm_settled_kb=...
+ * paint_ms is -1 without DAMAGE; cpu_map_ms is the CPU time the program had
+ * used when its window was mapped (less noisy than the wall clock on a shared
+ * machine); hwm_map_kb its VmHWM then, hwm_settled_kb its VmHWM SETTLE_MS
  * (default 500) after the map. Then it ends the program with SIGTERM.
  *
  * The clock starts right before fork(); the X connection and the event
@@ -15,6 +18,7 @@
  * selected SubstructureNotify on the root.
  */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -54,6 +58,29 @@ static long peak_kb(pid_t pid) {
     return kb;
 }
 
+/* CPU time `pid` has used so far, all its threads, in ms (the first field of
+ * each thread's schedstat is its time on a CPU in ns), or -1. Threads that
+ * have ended already are not counted. */
+static double cpu_ms(pid_t pid) {
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* dir = opendir(path);
+    if (!dir) return -1;
+    double total = 0;
+    struct dirent* e;
+    while ((e = readdir(dir)))
+        if (e->d_name[0] != '.') {
+            char file[320];
+            snprintf(file, sizeof file, "/proc/%d/task/%s/schedstat", (int)pid, e->d_name);
+            FILE* f = fopen(file, "r");
+            unsigned long long ns = 0;
+            if (f && fscanf(f, "%llu", &ns) == 1) total += ns / 1e6;
+            if (f) fclose(f);
+        }
+    closedir(dir);
+    return total;
+}
+
 /* Windows of other clients, or windows gone already, make requests fail;
  * none of that matters here. */
 static int ignore_errors(Display* d, XErrorEvent* e) {
@@ -79,13 +106,12 @@ static long window_pid(Display* d, Window w) {
     return pid;
 }
 
-/* Waits for an X event until `deadline`; 0 on timeout. */
-static int next_event(Display* d, XEvent* ev, double deadline) {
-    while (!XPending(d)) {
-        const double left = deadline - now_ms();
-        if (left <= 0) return 0;
+/* Waits up to `wait_ms` for an X event: 1 with one, 0 without. */
+static int next_event(Display* d, XEvent* ev, int wait_ms) {
+    if (!XPending(d)) {
         struct pollfd p = {ConnectionNumber(d), POLLIN, 0};
-        if (poll(&p, 1, (int)left + 1) < 0 && errno != EINTR) return 0;
+        poll(&p, 1, wait_ms);
+        if (!XPending(d)) return 0;
     }
     XNextEvent(d, ev);
     return 1;
@@ -130,10 +156,20 @@ int main(int argc, char** argv) {
 
     double map_ms = -1, paint_ms = -1;
     long hwm_map = -1;
+    double cpu_map = -1;
     Window shown = None;
     const double deadline = start + timeout;
     XEvent ev;
-    while ((map_ms < 0 || (have_damage && paint_ms < 0)) && next_event(d, &ev, deadline)) {
+    while ((map_ms < 0 || (have_damage && paint_ms < 0)) && now_ms() < deadline) {
+        int status;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            fprintf(stderr, "mapwait: %s ended before its window was shown\n", argv[i]);
+            return 1;
+        }
+        /* A window that is never drawn into is given 5 s after its map. */
+        if (map_ms >= 0 && now_ms() - start > map_ms + 5000) break;
+        /* A short wait, so that a program that fails to start is noticed. */
+        if (!next_event(d, &ev, 20)) continue;
         if (ev.type == CreateNotify && !ev.xcreatewindow.override_redirect) {
 #ifdef MAPWAIT_DAMAGE
             /* Before the window can be drawn into; input-only windows refuse. */
@@ -147,6 +183,7 @@ int main(int argc, char** argv) {
             if (pid != 0 && pid != child) continue;
             map_ms = t - start;
             hwm_map = peak_kb(child);
+            cpu_map = cpu_ms(child);
             shown = ev.xmap.window;
         }
 #ifdef MAPWAIT_DAMAGE
@@ -155,11 +192,6 @@ int main(int argc, char** argv) {
             if (map_ms >= 0 && de->drawable == shown && paint_ms < 0) paint_ms = now_ms() - start;
         }
 #endif
-        int status;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            fprintf(stderr, "mapwait: %s ended before its window was shown\n", argv[i]);
-            return 1;
-        }
     }
     if (map_ms < 0) {
         fprintf(stderr, "mapwait: no window mapped within %d ms\n", timeout);
@@ -172,8 +204,8 @@ int main(int argc, char** argv) {
     kill(child, SIGTERM);
     int status;
     waitpid(child, &status, 0);
-    printf("map_ms=%.2f paint_ms=%.2f hwm_map_kb=%ld hwm_settled_kb=%ld\n", map_ms, paint_ms, hwm_map,
-           hwm_settled);
+    printf("map_ms=%.2f paint_ms=%.2f cpu_map_ms=%.2f hwm_map_kb=%ld hwm_settled_kb=%ld\n", map_ms,
+           paint_ms, cpu_map, hwm_map, hwm_settled);
     XCloseDisplay(d);
     return 0;
 }
