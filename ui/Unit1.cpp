@@ -31,9 +31,16 @@ TForm1::TForm1(QWidget* owner) : TForm(owner)
 
 void TForm1::Button1Click(QObject* /*Sender*/)
 {
-    const QByteArray typed = d1->text().toUtf8();
+    const QString typed16 = d1->text();
+    std::optional<std::string> text;
+    // A lone surrogate has no code page 936 form either; toUtf8() would
+    // make it '?', a key like any other.
+    if (typed16.isValidUtf16()) {
+        const QByteArray typed = typed16.toUtf8();
+        text = platform::Utf8ToCp936(std::string_view(typed.constData(), typed.size()));
+    }
     std::optional<std::string> answer;
-    if (const std::optional<std::string> text = platform::Utf8ToCp936(std::string_view(typed.constData(), typed.size())))
+    if (text)
         answer = lookup::QueryCode(*text);
     else
         answer = std::string(lookup::kNotFoundText);  // a character the code table cannot hold
