@@ -1,7 +1,8 @@
 #!/bin/bash
 # Start-up of the window program against a bare Qt 6 window, under a private
 # Xvfb: time until the first top-level window is mapped (and first drawn
-# into), and peak resident memory (VmHWM) at the map and half a second later.
+# into), the CPU time used until then, and peak resident memory (VmHWM) at the
+# map and half a second later. bench/mapwait.c takes each figure.
 # The programs run in turn, alternating which goes first, RUNS times each
 # (default 15, at least 10); medians and ratios are printed.
 #
@@ -77,6 +78,7 @@ def load(n):
     return {k: statistics.median(r[k] for r in rows) for k in rows[0]}
 p, b, c = load('program'), load('bare'), load('bare_chinese')
 fields = [('map_ms', 'ms to window mapped'), ('paint_ms', 'ms to first drawn'),
+          ('cpu_map_ms', 'CPU ms used until mapped'),
           ('hwm_map_kb', 'peak RSS at map, KiB'), ('hwm_settled_kb', 'peak RSS 0.5 s later, KiB')]
 print(f"medians of {runs} alternating starts each, under Xvfb")
 print(f"| figure | {name} | bare_window | bare_window --chinese | {name} / bare | {name} / bare --chinese |")
