@@ -52,8 +52,15 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     // UTF-8 byte by byte, whatever their shape.
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80" "a\xED\xA0\x80" "b\xF4\x90\x80\x80"), "??a???b????");
     // A lead and a trail byte that make no character lose only the lead: the
-    // trail byte starts a character of its own.
+    // trail byte starts a character of its own. Which pairs make none differs
+    // by platform: Windows gives GBK's user-defined areas (A140 to A7A0 among
+    // them) characters of Unicode's private use area, so that every lead byte
+    // followed by a trail byte is a character there.
+#ifdef _WIN32
+    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41" "b"), "\xEE\x93\x87" "b");  // U+E4C7
+#else
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41" "b"), "\xEF\xBF\xBD" "Ab");
+#endif
 }
 
 TEST(CodePage, LongTextsRoundTrip) {
