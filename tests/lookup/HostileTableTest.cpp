@@ -328,7 +328,9 @@ TEST(NotATable, AGigabyteTableIsReadAndGivenBack) {
         // At most the file's size (plus room for the allocator) at the peak...
         EXPECT_LT(cost.peakRiseKb, (kSize >> 10) + 64 * kMegabyteKb);
         // ...and none of it kept.
-        EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);
+        if (testing_support::ResidentSizeIsMeaningful()) {
+            EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);
+        }
     }
 }
 
@@ -351,7 +353,9 @@ TEST(NotATable, ALargeTableOfRows) {
     for (const auto& [key, answer] : queries) {
         const auto cost = Measure("a 64 MiB table of rows", [&] { EXPECT_EQ(QueryCode(key, table), answer); });
         EXPECT_LT(cost.peakRiseKb, size + 64 * kMegabyteKb);
-        EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);
+        if (testing_support::ResidentSizeIsMeaningful()) {
+            EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);
+        }
     }
 }
 

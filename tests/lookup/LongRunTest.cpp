@@ -47,7 +47,9 @@ TEST(LongRun, DescriptorsAndMemoryStayFlat) {
                 queries, warmUp, fdsAtStart, rssAtStart, fdsAtEnd, rssAtEnd);
     EXPECT_EQ(fdsAtEnd, fdsAtStart);
     // A leak of a few hundred bytes a query would show as megabytes.
-    EXPECT_LT(rssAtEnd - rssAtStart, 4 * 1024) << "kB of resident memory gained";
+    if (testing_support::ResidentSizeIsMeaningful()) {
+        EXPECT_LT(rssAtEnd - rssAtStart, 4 * 1024) << "kB of resident memory gained";
+    }
 }
 
 }  // namespace

@@ -35,6 +35,22 @@ inline long OpenDescriptors() {
     return static_cast<long>(std::distance(fds, std::filesystem::directory_iterator()));
 }
 
+// Whether the resident size tells anything about the program's own memory:
+// not under AddressSanitizer, whose quarantine keeps freed blocks resident
+// for a while, nor under valgrind, whose translated code grows with every
+// path run. Both find leaks their own way.
+inline bool ResidentSizeIsMeaningful() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#endif
+#endif
+    const char* preload = std::getenv("LD_PRELOAD");
+    return !(preload && std::string_view(preload).find("vgpreload") != std::string_view::npos);
+}
+
 // Aborts the whole test program, saying what hung, if it is still alive
 // `limit` after it was made. The limits are generous: a slow machine, a
 // sanitizer or valgrind must never trip them; a hang always does.

@@ -157,6 +157,8 @@ void RobustnessTest::longRun()
     QCOMPARE(fdsAtEnd, fdsAtStart);
     // A leak of a few hundred bytes a query would show as megabytes; the
     // allowance is for the allocator's own growth.
+    if (!testing_support::ResidentSizeIsMeaningful())
+        return;
     QVERIFY2(rssAtEnd - rssAtStart < 8 * 1024,
              qPrintable(QStringLiteral("resident memory grew %1 kB").arg(rssAtEnd - rssAtStart)));
 }
