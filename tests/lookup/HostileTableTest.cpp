@@ -58,12 +58,14 @@ const std::string kHostileTable = "[haoma]\r\n" ZI "=30407\r\n"
                                   "\x01\x02\x1B=control\r\n"
                                   "x]=bracket\r\n"
                                   "a[b=open\r\n"
-                                  "[=\r\n"
                                   "k;=semicolon\r\n"
                                   ";" ZI "=comment\r\n"
                                   "\t\x7F\t=del\r\n" +
                                   kMegabyteOfZi + "=megabyte\r\n" + std::string(1 << 20, 'A') + "=letters\r\n" +
-                                  std::string(1 << 20, ' ') + "\r\n" + std::string(1 << 20, '=') + "\r\n";
+                                  std::string(1 << 20, ' ') + "\r\n" + std::string(1 << 20, '=') + "\r\n"
+                                  // a header: the section ends here
+                                  "[=\r\n"
+                                  "after=header\r\n";
 
 const HostileKey kHostileKeys[] = {
     {"control characters are ordinary bytes", "\x01\x02\x1B", "control"},
@@ -87,6 +89,7 @@ const HostileKey kHostileKeys[] = {
     {"a megabyte of '='", std::string(1 << 20, '='), std::string(kNotFoundText)},
     {"a megabyte of line breaks", std::string(1 << 20, '\n'), std::string(kNotFoundText)},
     {"a blank", " ", std::string(kNotFoundText)},
+    {"a key after the section's end", "after", std::string(kNotFoundText)},
 };
 
 void PrintTo(const HostileKey& k, std::ostream* os) { *os << k.name; }
@@ -325,8 +328,9 @@ TEST(NotATable, AGigabyteTableIsReadAndGivenBack) {
     const auto found = Measure("a 1 GiB sparse table, key at its end", [&] { EXPECT_EQ(QueryCode(ZI, table), "30407"); });
     const auto missing = Measure("a 1 GiB sparse table, key not there", [&] { EXPECT_EQ(QueryCode(QI, table), kNotFoundText); });
     for (const auto& cost : {found, missing}) {
-        // At most the file's size (plus room for the allocator) at the peak...
-        EXPECT_LT(cost.peakRiseKb, (kSize >> 10) + 64 * kMegabyteKb);
+        // At most the file's size at the peak, with room for the allocator
+        // and for AddressSanitizer's shadow of the buffer (an eighth of it)...
+        EXPECT_LT(cost.peakRiseKb, (kSize >> 10) + (kSize >> 13) + 64 * kMegabyteKb);
         // ...and none of it kept.
         if (testing_support::ResidentSizeIsMeaningful()) {
             EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);
@@ -352,7 +356,7 @@ TEST(NotATable, ALargeTableOfRows) {
         {ZI, "30407"}, {QI, std::string(kNotFoundText)}, {"R00000007", "00007"}};
     for (const auto& [key, answer] : queries) {
         const auto cost = Measure("a 64 MiB table of rows", [&] { EXPECT_EQ(QueryCode(key, table), answer); });
-        EXPECT_LT(cost.peakRiseKb, size + 64 * kMegabyteKb);
+        EXPECT_LT(cost.peakRiseKb, size + size / 8 + 64 * kMegabyteKb);
         if (testing_support::ResidentSizeIsMeaningful()) {
             EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);
         }
