@@ -47,10 +47,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 
 bool IsBlank(std::string_view c) { return c == " " || c == "\t"; }
 
-Chars Trim(Chars chars) {
-    while (!chars.empty() && IsBlank(chars.front())) chars.erase(chars.begin());
-    while (!chars.empty() && IsBlank(chars.back())) chars.pop_back();
-    return chars;
+Chars Trim(const Chars& chars) {
+    std::size_t begin = 0, end = chars.size();
+    while (begin < end && IsBlank(chars[begin])) ++begin;
+    while (end > begin && IsBlank(chars[end - 1])) --end;
+    return Chars(chars.begin() + static_cast<std::ptrdiff_t>(begin), chars.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 std::string Join(const Chars& chars) {
