@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 
 #include "platform/forms/TForm.h"
@@ -72,7 +74,11 @@ void TApplication::Initialize()
 
     title_ = TitleFromFileName(FromPath(platform::ProgramFileName()));
     QCoreApplication::setApplicationName(title_);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Named by its format: a resource without a suffix would have Qt load the
+    // MIME database and probe every image plug-in at start.
+    QImageReader icon(QStringLiteral(":/MAINICON"), "png");
+    icon.setAutoDetectImageFormat(false);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
     // Only the main form's closing ends the application.
     QApplication::setQuitOnLastWindowClosed(false);
 }
