@@ -27,9 +27,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 ASAN_OPTIONS="detect_leaks=1:$ASAN_COMMON" \
     ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -E '^ui_' || status=1
-if grep -q '^ *add_test(NAME ui_\|quorvane_ui_test' tests/ui/CMakeLists.txt 2>/dev/null &&
-    [ -f "$BUILD/tests/ui/CTestTestfile.cmake" ]; then
-    ASAN_OPTIONS="detect_leaks=0:$ASAN_COMMON" \
-        ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -R '^ui_' || status=1
-fi
+# Without the window (QUORVANE_BUILD_GUI off) there are none, which passes.
+ASAN_OPTIONS="detect_leaks=0:$ASAN_COMMON" \
+    ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -R '^ui_' --no-tests=ignore || status=1
 exit $status
