@@ -1,6 +1,6 @@
 // What this process holds, for tests that check nothing piles up: open file
-// descriptors and memory, as Linux reports them in /proc/self. Elsewhere every
-// figure is -1.
+// descriptors and memory, as Linux reports them in /proc/self; on Windows the
+// open handles. Elsewhere every figure is -1.
 #pragma once
 
 #include <chrono>
@@ -15,6 +15,13 @@
 #include <string_view>
 #include <thread>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max stay callable
+#endif
+#include <windows.h>
+#endif
+
 namespace testing_support {
 
 // A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
@@ -27,8 +34,15 @@ inline long StatusKb(std::string_view field) {
     return -1;
 }
 
-// The number of file descriptors open in this process, or -1.
+// The number of file descriptors (on Windows: handles) open in this process,
+// or -1.
 inline long OpenDescriptors() {
+#ifdef _WIN32
+    // A process always holds some handles: Wine, which counts none, says 0.
+    DWORD handles = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &handles) || handles == 0) return -1;
+    return static_cast<long>(handles);
+#endif
     std::error_code error;
     std::filesystem::directory_iterator fds("/proc/self/fd", error);
     if (error) return -1;

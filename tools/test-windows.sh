@@ -1,0 +1,63 @@
+#!/bin/sh
+# Builds the code table lookup and its tests as Windows programs with
+# mingw-w64, and runs them under Wine in a fresh, temporary Wine prefix, on
+# Debian. Needs no display. Ends with CTest's summary line.
+#   tools/test-windows.sh        (build folder: build-win, or $QUORVANE_WIN_BUILD)
+set -eu
+cd "$(dirname "$0")/.."
+build="${QUORVANE_WIN_BUILD:-build-win}"
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+# What the build and Wine need, installed where missing.
+packages="cmake make g++-mingw-w64-x86-64 googletest wine wine64 locales"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "installing:$missing"
+    $sudo apt-get update -q
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+fi
+
+# Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives 936. The
+# locale has to exist, or Wine quietly falls back to code page 1252.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\{0,1\}8'; then
+    echo "making the locale zh_CN.UTF-8"
+    $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=ON
+cmake --build "$build" -j"$(nproc)"
+
+# A Wine of our own: a fresh prefix, no display, no Mono or Gecko to offer.
+WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")"
+export WINEPREFIX
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+cleanup() {
+    timeout 30 wineserver -k 2>/dev/null || true
+    timeout 30 wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# One server for wineboot and all the test programs, instead of one started
+# for each.
+wineserver -p
+echo "making the Wine prefix $WINEPREFIX"
+if ! timeout 180 wineboot -i >"$WINEPREFIX.log" 2>&1; then
+    cat "$WINEPREFIX.log"
+    rm -f "$WINEPREFIX.log"
+    echo "wineboot failed" >&2
+    exit 1
+fi
+rm -f "$WINEPREFIX.log"
+
+status=0
+timeout 1200 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 || status=$?
+exit "$status"
