@@ -8,7 +8,7 @@ if [ "${1:-test}" = test ]; then
     packages="$packages libgtest-dev libbenchmark-dev python3 unicode-data
               xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
               libinih-dev libglib2.0-dev clang libclang-rt-14-dev
-              g++-mingw-w64-x86-64 googletest wine wine64 valgrind"
+              g++-mingw-w64-x86-64 googletest wine wine64 locales valgrind"
 fi
 
 missing=""
