@@ -293,7 +293,7 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
     return std::string(text.substr(0, end));
 }
 
-std::string GetProfileString(std::string_view section, std::string_view key,
+std::string ReadProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultText, std::size_t bufferSize,
                              const std::filesystem::path& file) {
     std::optional<std::string> value;

@@ -49,7 +49,7 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize);
 // value of `key` in `section` of `file`, or `defaultText` when the file cannot
 // be read (missing, not a regular file, unreadable) or holds no such value;
 // either cut by CutToBuffer. Reads the file afresh and closes it.
-std::string GetProfileString(std::string_view section, std::string_view key,
+std::string ReadProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultText, std::size_t bufferSize,
                              const std::filesystem::path& file);
 

@@ -8,7 +8,7 @@ TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileNam
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
                                  std::string_view defaultText) const {
-    return GetProfileString(section, ident, defaultText, kBufferSize, fileName_);
+    return ReadProfileString(section, ident, defaultText, kBufferSize, fileName_);
 }
 
 }  // namespace platform

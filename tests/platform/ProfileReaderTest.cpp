@@ -144,13 +144,13 @@ TEST(CutToBuffer, NeverSplitsADoubleByteCharacter) {
     EXPECT_EQ(platform::CutToBuffer(ZI + x2046, 2048), ZI + x2045);
 }
 
-TEST(GetProfileString, ReadsTheFileAndFallsBackToTheDefault) {
+TEST(ReadProfileString, ReadsTheFileAndFallsBackToTheDefault) {
     const testing_support::TempDir dir;
     const auto table = dir.Write("MB.ini", "[haoma]\r\n" ZI "=1\r\n" QI "=" + std::string(3000, '7'));
-    EXPECT_EQ(platform::GetProfileString("haoma", ZI, "none", 2048, table), "1");
-    EXPECT_EQ(platform::GetProfileString("haoma", "x", "none", 2048, table), "none");
-    EXPECT_EQ(platform::GetProfileString("haoma", QI, "none", 2048, table), std::string(2047, '7'));
-    EXPECT_EQ(platform::GetProfileString("haoma", ZI, "none", 2048, dir.path() / "absent.ini"), "none");
+    EXPECT_EQ(platform::ReadProfileString("haoma", ZI, "none", 2048, table), "1");
+    EXPECT_EQ(platform::ReadProfileString("haoma", "x", "none", 2048, table), "none");
+    EXPECT_EQ(platform::ReadProfileString("haoma", QI, "none", 2048, table), std::string(2047, '7'));
+    EXPECT_EQ(platform::ReadProfileString("haoma", ZI, "none", 2048, dir.path() / "absent.ini"), "none");
 }
 
 }  // namespace

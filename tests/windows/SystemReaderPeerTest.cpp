@@ -5,8 +5,6 @@
 // wine_differences.txt beside this program. A difference that is not listed
 // fails, and so does a listed one that is gone.
 #include <windows.h>
-// windows.h names its own profile reader so; ours is platform::GetProfileString.
-#undef GetProfileString
 
 #include <gtest/gtest.h>
 
@@ -85,7 +83,7 @@ TEST(SystemProfileReader, DiffersFromOursOnlyWhereListed) {
         // A file of its own for each case: the system's reader may keep a
         // file it has read, and a rewrite can keep its time stamp.
         const auto file = dir.Write("case" + std::to_string(index) + ".ini", c.content);
-        const std::string ours = platform::GetProfileString(c.section, c.key, kDefault, kBufferSize, file);
+        const std::string ours = platform::ReadProfileString(c.section, c.key, kDefault, kBufferSize, file);
         const std::string system = SystemAnswer(c, file);
         if (ours == system) continue;
         differing.insert(c.name);
