@@ -23,6 +23,8 @@ cmake --build "$BUILD" -j"$JOBS"
 
 ASAN_COMMON="abort_on_error=1:disable_coredump=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The end-to-end test waits on a sanitized program: give it longer.
+export QUORVANE_TIMEOUT_SCALE=4
 # Sanitized code runs several times slower; the timeout only catches hangs.
 status=0
 ASAN_OPTIONS="detect_leaks=1:$ASAN_COMMON" \

@@ -26,6 +26,9 @@ BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 FOUND = ("好", "47447")
 MISSING = "传"
 NOT_FOUND_LINES = ["没有这个字", "请等待更新"]
+# Every wait is this many times longer where the program runs slower, as
+# under the sanitizers: QUORVANE_TIMEOUT_SCALE=4.
+TIMEOUT_SCALE = float(os.environ.get("QUORVANE_TIMEOUT_SCALE", "1"))
 
 
 def skip(why):
@@ -39,7 +42,7 @@ class Failure(Exception):
 
 def wait_for(what, probe, timeout=15.0, interval=0.1):
     """probe() until it returns something true; that value, or Failure."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * TIMEOUT_SCALE
     while True:
         value = probe()
         if value:
@@ -66,7 +69,8 @@ class Session:
         return process
 
     def run(self, args, timeout=10):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=timeout)
+        return subprocess.run(args, env=self.env, capture_output=True, text=True,
+                              timeout=timeout * TIMEOUT_SCALE)
 
     def close(self):
         for process in reversed(self.processes):
@@ -250,7 +254,7 @@ def main():
 
         close_window(session.env["DISPLAY"], window)
         try:
-            code = app.wait(timeout=10)
+            code = app.wait(timeout=10 * TIMEOUT_SCALE)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end when its window was closed")
         if code != 0:
