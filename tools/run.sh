@@ -4,11 +4,11 @@ set -eu
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
-cmake --build build -j"$(nproc)" --target quorvane
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+cmake --build build-run -j"$(nproc)" --target quorvane
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    echo "Built build/app/quorvane, but there is no display to open its window on" \
+    echo "Built build-run/app/quorvane, but there is no display to open its window on" \
          "(neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
     exit 1
 fi
-exec build/app/quorvane
+exec build-run/app/quorvane
