@@ -184,7 +184,10 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
         if (HeaderBefore(pos)) break;
         if (StartsLine(pos))
             if (auto value = ValueAt(pos, key)) return value;
-        from = pos + 1;
+        // Nothing later in this line starts a line. Searching on from pos + 1
+        // would look at the key again for every overlapping place it stands
+        // in a long line: quadratic for a long key.
+        from = LineEnd(pos);
     }
     return std::nullopt;
 }

@@ -84,6 +84,9 @@ const HostileKey kHostileKeys[] = {
     {"a nul byte", "\0"s, std::string(kNotFoundText)},
     {"a key stored a megabyte long", kMegabyteOfZi, "megabyte"},
     {"a megabyte key one character short", kMegabyteOfZi.substr(2), std::string(kNotFoundText)},
+    // it stands in the megabyte line at a quarter of a million overlapping places
+    {"half a megabyte key inside a megabyte line", kMegabyteOfZi.substr(0, 1 << 19),
+     std::string(kNotFoundText)},
     {"a megabyte of letters in another case", std::string(1 << 20, 'a'), "letters"},
     {"a megabyte of blanks", std::string(1 << 20, ' '), std::string(kNotFoundText)},
     {"a megabyte of '='", std::string(1 << 20, '='), std::string(kNotFoundText)},
