@@ -186,8 +186,9 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
             if (auto value = ValueAt(pos, key)) return value;
         // Nothing later in this line starts a line. Searching on from pos + 1
         // would look at the key again for every overlapping place it stands
-        // in a long line: quadratic for a long key.
-        from = LineEnd(pos);
+        // in a long line: quadratic for a long key. A key that starts with a
+        // line break stands at the end of its line.
+        from = std::max(LineEnd(pos), pos + 1);
     }
     return std::nullopt;
 }

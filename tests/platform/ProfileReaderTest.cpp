@@ -86,6 +86,7 @@ const Case kCases[] = {
     {"a blank after the typed key counts", "[haoma]\r\n" ZI "=1", ZI " ", kMissing},
     {"a typed blank among a long run of blanks", "[haoma]\r\n" + std::string(1 << 20, ' ') + "=1", " ", kMissing},
     {"a typed key ending in a tab", "[haoma]\r\n" ZI "\t=1", ZI "\t", kMissing},
+    {"a typed key that starts with a line break", "[haoma]\r\n" ZI "=1\r\n" QI "=2", "\n" ZI, kMissing},
     {"several characters are one key", "[haoma]\r\n" ZI "=1\r\n" ZI ZI "=2", ZI ZI, "2"},
     {"a longer stored key does not match", "[haoma]\r\n" ZI ZI "=2", ZI, kMissing},
     {"the key inside a value does not match", "[haoma]\r\n" QI "=" ZI "=2\r\n" QI " " ZI "=3", ZI, kMissing},
