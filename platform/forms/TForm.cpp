@@ -115,7 +115,7 @@ void TForm::FirstShow()
 {
     shown_ = true;
     designSize_ = size();
-    PlaceOnScreen();
+    CentreOnScreen();
     FitToFrame();
     UpdateScrollBars();
     if (!focusWidget()) {
@@ -141,10 +141,10 @@ void TForm::FitToFrame()
     frameFitted_ = true;
     resize(designSize_.width() - frame.left() - frame.right(),
            designSize_.height() - frame.top() - frame.bottom());
-    PlaceOnScreen();
+    CentreOnScreen();
 }
 
-void TForm::PlaceOnScreen()
+void TForm::CentreOnScreen()
 {
     const QScreen* display = screen();
     if (!display)

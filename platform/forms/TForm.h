@@ -51,7 +51,7 @@ private:
     void ApplyFont();
     void FirstShow();
     void FitToFrame();
-    void PlaceOnScreen();
+    void CentreOnScreen();
     void UpdateScrollBars();
     void ScrollTo(QPoint offset);
     void ScrollInView(QWidget* control);
