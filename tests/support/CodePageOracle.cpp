@@ -5,23 +5,11 @@
 
 #include "platform/system/CodePage.h"
 #include "support/ReferenceReader.h"
+#include "support/HexBytes.h"
 
 namespace testing_support {
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : bytes.substr(0, 200)) {
-        const auto b = static_cast<unsigned char>(c);
-        out += digits[b >> 4];
-        out += digits[b & 15];
-        out += ' ';
-    }
-    if (bytes.size() > 200) out += "...";
-    return out;
-}
 
 std::string Show(const std::optional<std::string>& text) { return text ? "[" + Hex(*text) + "]" : "a failure"; }
 

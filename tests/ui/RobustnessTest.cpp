@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "FormFixture.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
@@ -60,10 +61,8 @@ private:
 
 void RobustnessTest::initTestCase()
 {
-    tablePath_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MB.ini"));
-    QFile table(tablePath_);
-    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(table.write(kTable), kTable.size());
+    tablePath_ = form_fixture::WriteTableBesideProgram(kTable);
+    QVERIFY(!tablePath_.isEmpty());
 }
 
 void RobustnessTest::cleanupTestCase()
@@ -73,9 +72,8 @@ void RobustnessTest::cleanupTestCase()
 
 void RobustnessTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_ = form_fixture::ShowNewForm();
+    QVERIFY(form_);
 }
 
 void RobustnessTest::cleanup()

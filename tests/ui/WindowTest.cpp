@@ -17,6 +17,7 @@
 
 #include "Ink.h"
 #include "Keys.h"
+#include "FormFixture.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
@@ -89,10 +90,8 @@ private:
 
 void WindowTest::initTestCase()
 {
-    tablePath_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MB.ini"));
-    QFile table(tablePath_);
-    QVERIFY(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(table.write(kTable), kTable.size());
+    tablePath_ = form_fixture::WriteTableBesideProgram(kTable);
+    QVERIFY(!tablePath_.isEmpty());
 }
 
 void WindowTest::cleanupTestCase()
@@ -102,9 +101,8 @@ void WindowTest::cleanupTestCase()
 
 void WindowTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_ = form_fixture::ShowNewForm();
+    QVERIFY(form_);
 }
 
 void WindowTest::cleanup()
