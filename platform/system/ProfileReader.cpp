@@ -1,9 +1,8 @@
 #include "platform/system/ProfileReader.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 
+#include "platform/system/ByteSearch.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/FileBytes.h"
 
@@ -31,18 +30,6 @@ std::size_t CharLength(std::string_view text, std::size_t i, Charset charset) {
         i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1])))
         return 2;
     return 1;
-}
-
-// The first place at or after `from` where `needle` stands in `text`.
-std::size_t FindBytes(std::string_view text, std::size_t from, std::string_view needle) {
-#ifdef __GLIBC__
-    const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : text.npos;
-#else
-    const auto hit = std::search(text.begin() + from, text.end(),
-                                 std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
-    return hit == text.end() ? text.npos : static_cast<std::size_t>(hit - text.begin());
-#endif
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -86,22 +73,22 @@ class Scanner {
 public:
     Scanner(std::string_view text, Charset charset) : text_(text), charset_(charset) {}
 
-    std::optional<std::string_view> Find(std::string_view section, std::string_view key);
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
 private:
+    class SectionEnd;
+
     bool StartsLine(std::size_t pos) const;
     std::size_t LineEnd(std::size_t pos) const;
     std::string_view HeaderName(std::size_t bracket) const;
     std::optional<std::size_t> SectionBody(std::string_view section) const;
-    bool HeaderBefore(std::size_t pos);
     std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const;
-    std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key);
+    std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const;
     std::optional<std::string_view> WalkLines(std::size_t body, std::string_view key) const;
 
     std::string_view text_;
     Charset charset_;
-    std::size_t headerScan_ = 0;
-    std::size_t sectionEnd_ = std::string_view::npos;
+    const ByteSearch& search_ = ByteSearch::Active();
 };
 
 // Whether `pos` is the first non-blank byte of its line. Blanks and line
@@ -113,8 +100,7 @@ bool Scanner::StartsLine(std::size_t pos) const {
 }
 
 std::size_t Scanner::LineEnd(std::size_t pos) const {
-    while (pos < text_.size() && !IsLineBreak(text_[pos])) ++pos;
-    return pos;
+    return std::min(search_.FindEither(text_, pos, '\r', '\n'), text_.size());
 }
 
 std::string_view Scanner::HeaderName(std::size_t bracket) const {
@@ -128,36 +114,44 @@ std::string_view Scanner::HeaderName(std::size_t bracket) const {
 
 // Where the lines of the first section named `section` begin.
 std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const {
-    for (std::size_t from = 0; from < text_.size();) {
-        const void* hit = std::memchr(text_.data() + from, '[', text_.size() - from);
-        if (!hit) break;
-        const std::size_t bracket = static_cast<const char*>(hit) - text_.data();
+    for (std::size_t from = 0;;) {
+        const std::size_t bracket = search_.FindByte(text_, from, '[');
+        if (bracket == text_.npos) break;
         from = bracket + 1;
-        if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_))
-            return LineEnd(bracket);
+        if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_)) return LineEnd(bracket);
     }
     return std::nullopt;
 }
 
-// Whether the section that is being searched ends before `pos`. Asked for
-// rising positions only, so each byte is looked at once.
-bool Scanner::HeaderBefore(std::size_t pos) {
-    if (sectionEnd_ < pos) return true;
-    while (headerScan_ < pos) {
-        const void* hit = std::memchr(text_.data() + headerScan_, '[', pos - headerScan_);
-        if (!hit) {
-            headerScan_ = pos;
-            break;
+// Where the section being searched ends, found as late as it can be: one
+// search of the key asks whether it ends before rising positions, and each
+// byte is looked at once.
+class Scanner::SectionEnd {
+public:
+    SectionEnd(const Scanner& scanner, std::size_t body) : scanner_(scanner), scanned_(body) {}
+
+    bool Before(std::size_t pos) {
+        if (end_ < pos) return true;
+        while (scanned_ < pos) {
+            const std::size_t bracket = scanner_.search_.FindByte(scanner_.text_.substr(0, pos), scanned_, '[');
+            if (bracket == std::string_view::npos) {
+                scanned_ = pos;
+                break;
+            }
+            scanned_ = bracket + 1;
+            if (scanner_.StartsLine(bracket)) {
+                end_ = bracket;
+                return true;
+            }
         }
-        const std::size_t bracket = static_cast<const char*>(hit) - text_.data();
-        headerScan_ = bracket + 1;
-        if (StartsLine(bracket)) {
-            sectionEnd_ = bracket;
-            return true;
-        }
+        return false;
     }
-    return false;
-}
+
+private:
+    const Scanner& scanner_;
+    std::size_t scanned_;
+    std::size_t end_ = std::string_view::npos;
+};
 
 // The value of the line whose first non-blank byte is at `pos`, if that line
 // is a key line for `key`.
@@ -175,20 +169,21 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 }
 
 // For keys that compare byte for byte: every key line for `key` holds the
-// key's bytes at the start of its line.
-std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) {
-    headerScan_ = body;
-    for (std::size_t from = body; from < text_.size();) {
-        const std::size_t pos = FindBytes(text_, from, key);
+// key's bytes at the start of its line. The key holds no line break.
+std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
+    SectionEnd sectionEnd(*this, body);
+    for (std::size_t from = body;;) {
+        const std::size_t pos = search_.FindCandidate(text_, from, key);
         if (pos == text_.npos) break;
-        if (HeaderBefore(pos)) break;
-        if (StartsLine(pos))
+        // Only a place that starts a line is compared: comparing a long key at
+        // every place of a long line that nearly holds it would be quadratic.
+        // Without a line break in the key, the compare stops within the line.
+        if (StartsLine(pos) && search_.StandsAt(text_, pos, key)) {
+            if (sectionEnd.Before(pos)) break;
             if (auto value = ValueAt(pos, key)) return value;
-        // Nothing later in this line starts a line. Searching on from pos + 1
-        // would look at the key again for every overlapping place it stands
-        // in a long line: quadratic for a long key. A key that starts with a
-        // line break stands at the end of its line.
-        from = std::max(LineEnd(pos), pos + 1);
+        }
+        // Nothing later in this line starts a line.
+        from = LineEnd(pos);
     }
     return std::nullopt;
 }
@@ -207,11 +202,13 @@ std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string
     return std::nullopt;
 }
 
-std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) {
+std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) const {
     // Stored keys lose the blanks at their ends, so a typed key with one there
     // matches none. Searching for it anyway would walk back over a run of
     // blanks for every blank of the run: quadratic in a long blank line.
     if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
+    // Nor does a stored key hold a line break.
+    if (key.find_first_of("\r\n") != key.npos) return std::nullopt;
     const auto body = SectionBody(section);
     if (!body) return std::nullopt;
     if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);
