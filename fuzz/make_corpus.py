@@ -5,7 +5,8 @@ beside them under their own names; this script leaves those alone.
 
 A reader input is: the key's length, the section name's length (0x80: the
 section is "haoma" and no name follows), a buffer size, the key, the name,
-then the file (see tests/support/ReaderFuzzInput.h).
+then the file (see tests/support/ReaderFuzzInput.h). A search input is
+described in tests/support/SearchFuzzInput.h.
 """
 import os
 import sys
@@ -90,6 +91,25 @@ CODEPAGE = {
 }
 
 
+def search(text, needle=b"", start=0, offset=0, a=b"\r", b=b"\n", from_text=False):
+    """A search input; from_text: the needle is text[start:start + len(needle)]."""
+    head = bytes([len(needle) | (0x80 if from_text else 0), start, offset]) + a + b
+    return head + (b"" if from_text else needle) + text
+
+
+ONES = b"1" * 200
+SEARCH = {
+    "line-ends": search(b"[haoma]\r\n" + ZI + b"=30407\r\n" + QI + b"=4480\n", ZI, 3),
+    "key-at-block-edges": search(b"x" * 13 + ZI + b"x" * 15 + ZI + b"x" * 31 + ZI, ZI, 0, 1, b"\xd7", b"\xd6"),
+    "long-needle-from-text": search(bytes(range(256)) * 2, b"\x00" * 90, 7, 31, from_text=True),
+    "ones-and-a-two": search(ONES + b"\n", b"1" * 40 + b"2" + b"1" * 39, 0, 5, b"2", b"2"),
+    "two-then-ones": search(ONES, b"2" + b"1" * 79, 0, 0, b"1", b"2"),
+    "one-byte-needle": search(b"ab" * 40, b"b", 33, 15, b"b", b"b"),
+    "high-bytes": search(b"\x7f\x80\xff\x00" * 20, b"\xff\x00\x7f", 2, 9, b"\xff", b"\x80"),
+    "short-text": search(b"abc", b"abcd", 0, 63),
+}
+
+
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
     for name, data in seeds.items():
@@ -101,3 +121,4 @@ if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "corpus")
     write(os.path.join(root, "reader"), READER)
     write(os.path.join(root, "codepage"), CODEPAGE)
+    write(os.path.join(root, "search"), SEARCH)

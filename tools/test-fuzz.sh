@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-FUZZERS="reader codepage"
+FUZZERS="reader codepage search"
 
 if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
     echo "test-fuzz: clang is not installed; fuzzing skipped."
@@ -28,7 +28,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target reader_fuzzer codepage_fuzzer
+cmake --build "$BUILD" -j2 --target reader_fuzzer codepage_fuzzer search_fuzzer
 
 # Fail on the first finding, and leave no core files behind.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:disable_coredump=1}

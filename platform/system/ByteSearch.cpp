@@ -66,20 +66,27 @@ std::uint64_t Word(const char* p) {
     return w;
 }
 
-std::uint64_t Spread(char c) { return kOnes * static_cast<unsigned char>(c); }
+std::uint64_t Spread(char c) {
+    return kOnes * static_cast<unsigned char>(c);
+}
 
 // The high bit of each zero byte of w set. A borrow can set bits above a zero
 // byte too, never below the lowest: the lowest bit set marks the first zero byte.
-constexpr std::uint64_t ZeroBytes(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
+constexpr std::uint64_t ZeroBytes(std::uint64_t w) {
+    return (w - kOnes) & ~w & kHighs;
+}
 
-std::size_t FirstMarked(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }
+std::size_t FirstMarked(std::uint64_t marks) {
+    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
 
 const char* EitherPortable(const char* p, const char* end, char a, char b) {
     if constexpr (kLittleEndian) {
         const std::uint64_t wa = Spread(a), wb = Spread(b);
         for (; end - p >= 8; p += 8) {
             const std::uint64_t w = Word(p);
-            if (const std::uint64_t marks = ZeroBytes(w ^ wa) | ZeroBytes(w ^ wb)) return p + FirstMarked(marks);
+            if (const std::uint64_t marks = ZeroBytes(w ^ wa) | ZeroBytes(w ^ wb))
+                return p + FirstMarked(marks);
         }
     }
     return EitherBytes(p, end, a, b);
@@ -114,9 +121,13 @@ constexpr ByteSearch kPortable(SearchPath::Portable, "portable", kPortableKernel
 // loaded from the end instead, overlapping bytes already looked at: none of
 // them matched, so its first match is still the first.
 
-std::size_t FirstSet(int mask) { return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))); }
+std::size_t FirstSet(int mask) {
+    return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+}
 
-__m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 
 int EitherMask16(const char* p, __m128i a, __m128i b) {
     const __m128i v = Load16(p);
@@ -249,7 +260,8 @@ const ByteSearch& Choose() {
     constexpr SearchPath kBestFirst[] = {SearchPath::Avx2, SearchPath::Sse2, SearchPath::Portable};
     if (const char* forced = std::getenv("QUORVANE_SEARCH"))
         for (const SearchPath path : kBestFirst)
-            if (const ByteSearch* search = ByteSearch::ForPath(path); search && search->Name() == std::string_view(forced))
+            if (const ByteSearch* search = ByteSearch::ForPath(path);
+                search && search->Name() == std::string_view(forced))
                 return *search;
     for (const SearchPath path : kBestFirst)
         if (const ByteSearch* search = ByteSearch::ForPath(path)) return *search;
@@ -289,7 +301,8 @@ std::size_t ByteSearch::FindEither(std::string_view text, std::size_t from, char
     return hit == end ? text.npos : static_cast<std::size_t>(hit - text.data());
 }
 
-std::size_t ByteSearch::FindCandidate(std::string_view text, std::size_t from, std::string_view needle) const {
+std::size_t ByteSearch::FindCandidate(std::string_view text, std::size_t from,
+                                      std::string_view needle) const {
     if (needle.size() > text.size() || from > text.size() - needle.size()) return text.npos;
     if (needle.empty()) return from;
     const std::size_t span = needle.size() - 1;
@@ -308,6 +321,8 @@ bool ByteSearch::StandsAt(std::string_view text, std::size_t pos, std::string_vi
     return same == needle.size();
 }
 
-std::uint64_t SearchedBytes() { return searched; }
+std::uint64_t SearchedBytes() {
+    return searched;
+}
 
 }  // namespace platform

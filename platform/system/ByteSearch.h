@@ -41,7 +41,9 @@ public:
     // The first place at or after `from` that holds `a` or `b`; npos when
     // there is none (also when `from` is past the text).
     std::size_t FindEither(std::string_view text, std::size_t from, char a, char b) const;
-    std::size_t FindByte(std::string_view text, std::size_t from, char c) const { return FindEither(text, from, c, c); }
+    std::size_t FindByte(std::string_view text, std::size_t from, char c) const {
+        return FindEither(text, from, c, c);
+    }
 
     // The first place p at or after `from` where `needle` may stand: its whole
     // length fits in the text, and the text holds the needle's first byte at p

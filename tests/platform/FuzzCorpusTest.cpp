@@ -10,6 +10,7 @@
 
 #include "support/CodePageOracle.h"
 #include "support/ReaderFuzzInput.h"
+#include "support/SearchFuzzInput.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ TEST(FuzzCorpus, ReaderInputsAgreeWithTheReference) {
 
 TEST(FuzzCorpus, CodePageInputsKeepTheConversionsPromises) {
     CheckCorpus(std::filesystem::path(QUORVANE_FUZZ_CORPUS) / "codepage", testing_support::CheckCodePage);
+}
+
+TEST(FuzzCorpus, SearchInputsAgreeWithThePlainSearches) {
+    CheckCorpus(std::filesystem::path(QUORVANE_FUZZ_CORPUS) / "search", [](const std::string& bytes) {
+        return testing_support::CheckSearch(testing_support::DecodeSearchInput(bytes));
+    });
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "platform/system/ByteSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/SearchFuzzInput.h"
+
+namespace {
+
+using platform::ByteSearch;
+using platform::SearchPath;
+using testing_support::CheckSearch;
+using testing_support::SearchQuery;
+
+// Lengths and places around the widths the paths step by (8, 16, 32, and the
+// 64 of AVX2's unrolled loop), at several distances from an aligned start.
+constexpr std::size_t kLongest = 100;
+constexpr std::size_t kOffsets[] = {0, 1, 7, 15, 31};
+
+TEST(ByteSearch, FindsTheFirstOfTwoBytesAtEveryPlace) {
+    for (std::size_t length = 0; length <= kLongest; ++length)
+        for (const std::size_t offset : kOffsets)
+            for (std::size_t at = 0; at <= length; ++at) {
+                // one 'a' at `at` (none when at == length), then a 'b' further on
+                std::string text(length, 'x');
+                if (at < length) text[at] = 'a';
+                if (at + 9 < length) text[at + 9] = 'b';
+                for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                    const SearchQuery query{text, "", from, offset, 'b', 'a'};
+                    ASSERT_EQ(CheckSearch(query), "");
+                }
+            }
+}
+
+TEST(ByteSearch, FindsCandidatesAndNeedlesAtEveryPlace) {
+    for (const std::size_t needleLength : {1, 2, 3, 8, 16, 17, 31, 32, 33, 65})
+        for (std::size_t length = 0; length <= kLongest; ++length)
+            for (const std::size_t offset : kOffsets)
+                for (std::size_t at = 0; at <= length; ++at) {
+                    // The needle's first and last bytes at `at`, its middle wrong
+                    // by one byte; the whole needle once, further on.
+                    const std::string needle = "a" +
+                                               std::string(needleLength > 2 ? needleLength - 2 : 0, 'm') +
+                                               (needleLength > 1 ? "b" : "");
+                    std::string text(length, 'm');
+                    if (at + needleLength <= length) {
+                        text.replace(at, needleLength, needle);
+                        if (needleLength > 2) text[at + needleLength / 2] = 'x';
+                    }
+                    if (const std::size_t whole = at + needleLength + 5; whole + needleLength <= length)
+                        text.replace(whole, needleLength, needle);
+                    for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                        const SearchQuery query{text, needle, from, offset, 'a', 'b'};
+                        ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
+                    }
+                }
+}
+
+TEST(ByteSearch, ComparesUpToTheFirstDifference) {
+    for (std::size_t length = 1; length <= kLongest; ++length)
+        for (std::size_t differs = 0; differs <= length; ++differs) {
+            const std::string needle(length, 'n');
+            std::string text = needle;
+            if (differs < length) text[differs] = 'x';
+            const SearchQuery query{text, needle, 0, 3, 'n', 'n'};
+            ASSERT_EQ(CheckSearch(query), "");
+        }
+}
+
+TEST(ByteSearch, EdgesOfTheText) {
+    const SearchQuery queries[] = {
+        {"", "", 0, 0, 'a', 'b'},
+        {"", "a", 0, 0, 'a', 'b'},
+        {"abc", "", 3, 0, 'a', 'b'},
+        {"abc", "", 4, 0, 'a', 'b'},
+        {"abc", "abcd", 0, 0, 'a', 'd'},
+        {"abc", "c", 3, 0, 'c', 'c'},
+        {std::string(40, 'a'), std::string(40, 'a'), 1, 0, 'b', 'b'},
+        // bytes above 0x7F compare as bytes, whatever the sign of char
+        {"\x80\xFF\x7F\x00\x01", "\xFF\x7F", 0, 5, '\xFF', '\x00'},
+    };
+    for (const SearchQuery& query : queries) EXPECT_EQ(CheckSearch(query), "");
+}
+
+TEST(ByteSearch, CountsTheBytesItLooksAt) {
+    const std::string text = std::string(40, 'x') + "ab" + std::string(58, 'x');
+    for (const SearchPath path : {SearchPath::Portable, SearchPath::Sse2, SearchPath::Avx2}) {
+        const ByteSearch* search = ByteSearch::ForPath(path);
+        if (!search) continue;
+        SCOPED_TRACE(search->Name());
+        const auto counted = [](auto search) {
+            const std::uint64_t before = platform::SearchedBytes();
+            search();
+            return platform::SearchedBytes() - before;
+        };
+        EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'a'); }), 31u);
+        EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'z'); }), 90u);
+        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "xxab"); }), 2u * 39);
+        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "abxx"); }), 2u * 41);
+        EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxxy"); }), 5u);
+        EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxx"); }), 4u);
+    }
+}
+
+TEST(ByteSearch, EveryX86ProcessorHasSse2) {
+#if defined(__x86_64__) || defined(_M_X64)
+    EXPECT_NE(ByteSearch::ForPath(SearchPath::Sse2), nullptr);
+#endif
+    EXPECT_NE(ByteSearch::ForPath(SearchPath::Portable), nullptr);
+}
+
+// Run with QUORVANE_SEARCH set, the reader's tests run on that path: this
+// fails where the path is not taken (a misspelt name, a processor without it).
+TEST(ByteSearch, TakesTheForcedPath) {
+    const char* forced = std::getenv("QUORVANE_SEARCH");
+    if (!forced) GTEST_SKIP() << "QUORVANE_SEARCH is not set";
+    EXPECT_STREQ(ByteSearch::Active().Name(), forced);
+}
+
+}  // namespace

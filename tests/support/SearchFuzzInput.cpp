@@ -1,0 +1,131 @@
+#include "support/SearchFuzzInput.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "platform/system/ByteSearch.h"
+#include "support/HexBytes.h"
+
+namespace testing_support {
+
+namespace {
+
+using platform::ByteSearch;
+using platform::SearchPath;
+
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t PlainEither(std::string_view text, std::size_t from, char a, char b) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] == a || text[i] == b) return i;
+    return npos;
+}
+
+std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle) {
+    if (needle.empty()) return from <= text.size() ? from : npos;
+    for (std::size_t p = from; p < text.size() && needle.size() <= text.size() - p; ++p)
+        if (text[p] == needle.front() && text[p + needle.size() - 1] == needle.back()) return p;
+    return npos;
+}
+
+// Where the needle stands, as a caller finds it: candidates, each compared.
+std::size_t FindNeedle(const ByteSearch& search, std::string_view text, std::size_t from,
+                       std::string_view needle) {
+    for (std::size_t p = from;; ++p) {
+        p = search.FindCandidate(text, p, needle);
+        if (p == npos || search.StandsAt(text, p, needle)) return p;
+    }
+}
+
+std::size_t StdSearch(std::string_view text, std::size_t from, std::string_view needle) {
+    if (from > text.size()) return npos;
+    if (needle.empty()) return from;
+    const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), needle.begin(),
+                                 needle.end());
+    return hit == text.end() ? npos : static_cast<std::size_t>(hit - text.begin());
+}
+
+std::string Place(std::size_t p) {
+    return p == npos ? "none" : std::to_string(p);
+}
+
+// A copy of `text` at `offset` into a buffer that ends where the text ends.
+class ExactCopy {
+public:
+    ExactCopy(std::string_view text, std::size_t offset)
+        : buffer_(std::make_unique<char[]>(offset + text.size())),
+          text_(buffer_.get() + offset, text.size()) {
+        std::copy(text.begin(), text.end(), buffer_.get() + offset);
+    }
+    std::string_view text() const { return text_; }
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    std::string_view text_;
+};
+
+}  // namespace
+
+SearchQuery DecodeSearchInput(std::string_view data) {
+    SearchQuery query;
+    const auto byte = [&](std::size_t i) {
+        return i < data.size() ? static_cast<unsigned char>(data[i]) : 0u;
+    };
+    const unsigned needleByte = byte(0), fromByte = byte(1);
+    query.offset = byte(2) % 64;
+    query.a = static_cast<char>(byte(3));
+    query.b = static_cast<char>(byte(4));
+    data.remove_prefix(std::min<std::size_t>(5, data.size()));
+    const std::size_t needleLength = needleByte & 0x7F;
+    if (!(needleByte & 0x80)) {
+        query.needle = data.substr(0, needleLength);
+        data.remove_prefix(query.needle.size());
+    }
+    query.text = data;
+    query.from = fromByte % (query.text.size() + 2);
+    if (needleByte & 0x80)
+        query.needle = query.text.substr(std::min<std::size_t>(fromByte, query.text.size()), needleLength);
+    return query;
+}
+
+std::string CheckSearch(const SearchQuery& query) {
+    const ExactCopy copy(query.text, query.offset);
+    const std::string_view text = copy.text();
+    const auto what = [&] { return " in [" + Hex(text) + "] from " + std::to_string(query.from); };
+    const std::size_t either = PlainEither(text, query.from, query.a, query.b);
+    const std::size_t candidate = PlainCandidate(text, query.from, query.needle);
+    const std::size_t found = StdSearch(text, query.from, query.needle);
+    const bool stands = query.from <= text.size() && query.needle.size() <= text.size() - query.from &&
+                        text.substr(query.from, query.needle.size()) == query.needle;
+    std::optional<std::uint64_t> portableCount;
+    for (const SearchPath path : {SearchPath::Portable, SearchPath::Sse2, SearchPath::Avx2}) {
+        const ByteSearch* search = ByteSearch::ForPath(path);
+        if (!search) continue;
+        const std::string on = std::string(" on ") + search->Name();
+        const std::uint64_t before = platform::SearchedBytes();
+        if (const auto got = search->FindEither(text, query.from, query.a, query.b); got != either)
+            return "FindEither(" + Hex(std::string_view(&query.a, 1)) + ", " +
+                   Hex(std::string_view(&query.b, 1)) + ")" + what() + " gave " + Place(got) + ", not " +
+                   Place(either) + on;
+        if (const auto got = search->FindCandidate(text, query.from, query.needle); got != candidate)
+            return "FindCandidate([" + Hex(query.needle) + "])" + what() + " gave " + Place(got) + ", not " +
+                   Place(candidate) + on;
+        if (search->StandsAt(text, query.from, query.needle) != stands)
+            return "StandsAt([" + Hex(query.needle) + "])" + what() + " gave " + (stands ? "false" : "true") +
+                   on;
+        if (const auto got = FindNeedle(*search, text, query.from, query.needle); got != found)
+            return "the needle [" + Hex(query.needle) + "]" + what() + " was found at " + Place(got) +
+                   ", std::search finds " + Place(found) + on;
+        const std::uint64_t count = platform::SearchedBytes() - before;
+        if (!portableCount)
+            portableCount = count;
+        else if (count != *portableCount)
+            return "the searches for [" + Hex(query.needle) + "]" + what() + " counted " +
+                   std::to_string(count) + " bytes" + on + ", " + std::to_string(*portableCount) +
+                   " on portable";
+    }
+    return {};
+}
+
+}  // namespace testing_support
