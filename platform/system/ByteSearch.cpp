@@ -22,16 +22,24 @@ namespace platform {
 // Each kernel works on [p, end) and answers with a pointer, `end` (or `last`)
 // meaning none; the ByteSearch members around them keep the bounds and the count.
 struct ByteSearch::Kernels {
+    // what FindCandidate looks for
+    struct Pair {
+        char first, final, stop;
+        std::size_t span;  // from the first byte to the last
+    };
+
     // the first byte in [p, end) that is a or b
     const char* (*either)(const char* p, const char* end, char a, char b);
-    // the first q in [p, last) with q[0] == first and q[span] == final; the
-    // text runs to last + span
-    const char* (*pair)(const char* p, const char* last, char first, char final, std::size_t span);
+    // the first q in [p, last) with q[0] == pair.first and q[span] ==
+    // pair.final, or q[0] == pair.stop; the text runs to last + pair.span
+    const char* (*pair)(const char* p, const char* last, const Pair& pair);
     // how many bytes a and b have in common from their start, up to n
     std::size_t (*common)(const char* a, const char* b, std::size_t n);
 };
 
 namespace {
+
+using Pair = ByteSearch::Kernels::Pair;
 
 thread_local std::uint64_t searched = 0;
 
@@ -45,9 +53,9 @@ const char* EitherBytes(const char* p, const char* end, char a, char b) {
     return end;
 }
 
-const char* PairBytes(const char* p, const char* last, char first, char final, std::size_t span) {
+const char* PairBytes(const char* p, const char* last, const Pair& pair) {
     for (; p < last; ++p)
-        if (p[0] == first && p[span] == final) return p;
+        if ((p[0] == pair.first && p[pair.span] == pair.final) || p[0] == pair.stop) return p;
     return last;
 }
 
@@ -92,14 +100,17 @@ const char* EitherPortable(const char* p, const char* end, char a, char b) {
     return EitherBytes(p, end, a, b);
 }
 
-const char* PairPortable(const char* p, const char* last, char first, char final, std::size_t span) {
+const char* PairPortable(const char* p, const char* last, const Pair& pair) {
     if constexpr (kLittleEndian) {
-        const std::uint64_t wf = Spread(first), wl = Spread(final);
-        for (; last - p >= 8; p += 8)
-            if (const std::uint64_t marks = ZeroBytes((Word(p) ^ wf) | (Word(p + span) ^ wl)))
+        const std::uint64_t wf = Spread(pair.first), wl = Spread(pair.final), ws = Spread(pair.stop);
+        for (; last - p >= 8; p += 8) {
+            const std::uint64_t w = Word(p);
+            if (const std::uint64_t marks =
+                    ZeroBytes((w ^ wf) | (Word(p + pair.span) ^ wl)) | ZeroBytes(w ^ ws))
                 return p + FirstMarked(marks);
+        }
     }
-    return PairBytes(p, last, first, final, span);
+    return PairBytes(p, last, pair);
 }
 
 std::size_t CommonPortable(const char* a, const char* b, std::size_t n) {
@@ -117,9 +128,11 @@ constexpr ByteSearch kPortable(SearchPath::Portable, "portable", kPortableKernel
 
 #ifdef QUORVANE_SEARCH_X86
 
-// ---- SSE2: 16 bytes at a time. A last block that would run past the end is
-// loaded from the end instead, overlapping bytes already looked at: none of
-// them matched, so its first match is still the first.
+// ---- SSE2: 16 bytes at a time, and long runs 64 at a time with one test for
+// the four blocks (the block that holds a match is looked at again). A last
+// block that would run past the end is loaded from the end instead,
+// overlapping bytes already looked at: none of them matched, so its first
+// match is still the first.
 
 std::size_t FirstSet(int mask) {
     return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
@@ -129,41 +142,54 @@ __m128i Load16(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-int EitherMask16(const char* p, __m128i a, __m128i b) {
+__m128i EitherHits16(const char* p, __m128i a, __m128i b) {
     const __m128i v = Load16(p);
-    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
 }
 
 const char* EitherSse2(const char* p, const char* end, char a, char b) {
     if (end - p < 16) return EitherBytes(p, end, a, b);
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-    for (; end - p >= 32; p += 32) {
-        const int low = EitherMask16(p, va, vb), high = EitherMask16(p + 16, va, vb);
-        if (low | high) return p + (low ? FirstSet(low) : 16 + FirstSet(high));
+    for (; end - p >= 64; p += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(EitherHits16(p, va, vb), EitherHits16(p + 16, va, vb)),
+                         _mm_or_si128(EitherHits16(p + 32, va, vb), EitherHits16(p + 48, va, vb)));
+        if (_mm_movemask_epi8(any)) break;
     }
-    if (end - p >= 16) {
-        if (const int m = EitherMask16(p, va, vb)) return p + FirstSet(m);
-        p += 16;
-    }
+    for (; end - p >= 16; p += 16)
+        if (const int m = _mm_movemask_epi8(EitherHits16(p, va, vb))) return p + FirstSet(m);
     if (p == end) return end;
     const char* tail = end - 16;
-    const int m = EitherMask16(tail, va, vb);
+    const int m = _mm_movemask_epi8(EitherHits16(tail, va, vb));
     return m ? tail + FirstSet(m) : end;
 }
 
-int PairMask16(const char* p, std::size_t span, __m128i first, __m128i final) {
-    return _mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(Load16(p), first), _mm_cmpeq_epi8(Load16(p + span), final)));
+struct Pair16 {
+    __m128i first, final, stop;
+};
+
+__m128i PairHits16(const char* p, std::size_t span, const Pair16& v) {
+    const __m128i head = Load16(p);
+    return _mm_or_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(head, v.first), _mm_cmpeq_epi8(Load16(p + span), v.final)),
+        _mm_cmpeq_epi8(head, v.stop));
 }
 
-const char* PairSse2(const char* p, const char* last, char first, char final, std::size_t span) {
-    if (last - p < 16) return PairBytes(p, last, first, final, span);
-    const __m128i vf = _mm_set1_epi8(first), vl = _mm_set1_epi8(final);
+const char* PairSse2(const char* p, const char* last, const Pair& pair) {
+    if (last - p < 16) return PairBytes(p, last, pair);
+    const Pair16 v{_mm_set1_epi8(pair.first), _mm_set1_epi8(pair.final), _mm_set1_epi8(pair.stop)};
+    const std::size_t span = pair.span;
+    for (; last - p >= 64; p += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(PairHits16(p, span, v), PairHits16(p + 16, span, v)),
+                         _mm_or_si128(PairHits16(p + 32, span, v), PairHits16(p + 48, span, v)));
+        if (_mm_movemask_epi8(any)) break;
+    }
     for (; last - p >= 16; p += 16)
-        if (const int m = PairMask16(p, span, vf, vl)) return p + FirstSet(m);
+        if (const int m = _mm_movemask_epi8(PairHits16(p, span, v))) return p + FirstSet(m);
     if (p == last) return last;
     const char* tail = last - 16;
-    const int m = PairMask16(tail, span, vf, vl);
+    const int m = _mm_movemask_epi8(PairHits16(tail, span, v));
     return m ? tail + FirstSet(m) : last;
 }
 
@@ -179,49 +205,63 @@ std::size_t CommonSse2(const char* a, const char* b, std::size_t n) {
 constexpr ByteSearch::Kernels kSse2Kernels{EitherSse2, PairSse2, CommonSse2};
 constexpr ByteSearch kSse2(SearchPath::Sse2, "sse2", kSse2Kernels);
 
-// ---- AVX2: the same, 32 bytes at a time, in functions compiled for AVX2
+// ---- AVX2: the same, 32 bytes at a time (128 in long runs), in functions compiled for AVX2
 // alone: the rest of the program runs on any x86-64 processor.
 
 QUORVANE_TARGET_AVX2 __m256i Load32(const char* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 
-QUORVANE_TARGET_AVX2 int EitherMask32(const char* p, __m256i a, __m256i b) {
+QUORVANE_TARGET_AVX2 __m256i EitherHits32(const char* p, __m256i a, __m256i b) {
     const __m256i v = Load32(p);
-    return _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b)));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(v, a), _mm256_cmpeq_epi8(v, b));
+}
+
+QUORVANE_TARGET_AVX2 bool AnySet(__m256i v) {
+    return !_mm256_testz_si256(v, v);
 }
 
 QUORVANE_TARGET_AVX2 const char* EitherAvx2(const char* p, const char* end, char a, char b) {
     if (end - p < 32) return EitherSse2(p, end, a, b);
     const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b);
-    for (; end - p >= 64; p += 64) {
-        const int low = EitherMask32(p, va, vb), high = EitherMask32(p + 32, va, vb);
-        if (low | high) return p + (low ? FirstSet(low) : 32 + FirstSet(high));
-    }
-    if (end - p >= 32) {
-        if (const int m = EitherMask32(p, va, vb)) return p + FirstSet(m);
-        p += 32;
-    }
+    for (; end - p >= 128; p += 128)
+        if (AnySet(
+                _mm256_or_si256(_mm256_or_si256(EitherHits32(p, va, vb), EitherHits32(p + 32, va, vb)),
+                                _mm256_or_si256(EitherHits32(p + 64, va, vb), EitherHits32(p + 96, va, vb)))))
+            break;
+    for (; end - p >= 32; p += 32)
+        if (const int m = _mm256_movemask_epi8(EitherHits32(p, va, vb))) return p + FirstSet(m);
     if (p == end) return end;
     const char* tail = end - 32;
-    const int m = EitherMask32(tail, va, vb);
+    const int m = _mm256_movemask_epi8(EitherHits32(tail, va, vb));
     return m ? tail + FirstSet(m) : end;
 }
 
-QUORVANE_TARGET_AVX2 int PairMask32(const char* p, std::size_t span, __m256i first, __m256i final) {
-    return _mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(Load32(p), first), _mm256_cmpeq_epi8(Load32(p + span), final)));
+struct Pair32 {
+    __m256i first, final, stop;
+};
+
+QUORVANE_TARGET_AVX2 __m256i PairHits32(const char* p, std::size_t span, const Pair32& v) {
+    const __m256i head = Load32(p);
+    return _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(head, v.first), _mm256_cmpeq_epi8(Load32(p + span), v.final)),
+        _mm256_cmpeq_epi8(head, v.stop));
 }
 
-QUORVANE_TARGET_AVX2 const char* PairAvx2(const char* p, const char* last, char first, char final,
-                                          std::size_t span) {
-    if (last - p < 32) return PairSse2(p, last, first, final, span);
-    const __m256i vf = _mm256_set1_epi8(first), vl = _mm256_set1_epi8(final);
+QUORVANE_TARGET_AVX2 const char* PairAvx2(const char* p, const char* last, const Pair& pair) {
+    if (last - p < 32) return PairSse2(p, last, pair);
+    const Pair32 v{_mm256_set1_epi8(pair.first), _mm256_set1_epi8(pair.final), _mm256_set1_epi8(pair.stop)};
+    const std::size_t span = pair.span;
+    for (; last - p >= 128; p += 128)
+        if (AnySet(
+                _mm256_or_si256(_mm256_or_si256(PairHits32(p, span, v), PairHits32(p + 32, span, v)),
+                                _mm256_or_si256(PairHits32(p + 64, span, v), PairHits32(p + 96, span, v)))))
+            break;
     for (; last - p >= 32; p += 32)
-        if (const int m = PairMask32(p, span, vf, vl)) return p + FirstSet(m);
+        if (const int m = _mm256_movemask_epi8(PairHits32(p, span, v))) return p + FirstSet(m);
     if (p == last) return last;
     const char* tail = last - 32;
-    const int m = PairMask32(tail, span, vf, vl);
+    const int m = _mm256_movemask_epi8(PairHits32(tail, span, v));
     return m ? tail + FirstSet(m) : last;
 }
 
@@ -301,14 +341,14 @@ std::size_t ByteSearch::FindEither(std::string_view text, std::size_t from, char
     return hit == end ? text.npos : static_cast<std::size_t>(hit - text.data());
 }
 
-std::size_t ByteSearch::FindCandidate(std::string_view text, std::size_t from,
-                                      std::string_view needle) const {
+std::size_t ByteSearch::FindCandidate(std::string_view text, std::size_t from, std::string_view needle,
+                                      char stop) const {
     if (needle.size() > text.size() || from > text.size() - needle.size()) return text.npos;
     if (needle.empty()) return from;
     const std::size_t span = needle.size() - 1;
     const char* start = text.data() + from;
     const char* last = text.data() + text.size() - span;
-    const char* hit = kernels_->pair(start, last, needle.front(), needle.back(), span);
+    const char* hit = kernels_->pair(start, last, Pair{needle.front(), needle.back(), stop, span});
     searched += 2 * static_cast<std::uint64_t>((hit == last ? last : hit + 1) - start);
     return hit == last ? text.npos : static_cast<std::size_t>(hit - text.data());
 }

@@ -76,8 +76,6 @@ public:
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
 private:
-    class SectionEnd;
-
     bool StartsLine(std::size_t pos) const;
     std::size_t LineEnd(std::size_t pos) const;
     std::string_view HeaderName(std::size_t bracket) const;
@@ -123,36 +121,6 @@ std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const 
     return std::nullopt;
 }
 
-// Where the section being searched ends, found as late as it can be: one
-// search of the key asks whether it ends before rising positions, and each
-// byte is looked at once.
-class Scanner::SectionEnd {
-public:
-    SectionEnd(const Scanner& scanner, std::size_t body) : scanner_(scanner), scanned_(body) {}
-
-    bool Before(std::size_t pos) {
-        if (end_ < pos) return true;
-        while (scanned_ < pos) {
-            const std::size_t bracket = scanner_.search_.FindByte(scanner_.text_.substr(0, pos), scanned_, '[');
-            if (bracket == std::string_view::npos) {
-                scanned_ = pos;
-                break;
-            }
-            scanned_ = bracket + 1;
-            if (scanner_.StartsLine(bracket)) {
-                end_ = bracket;
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    const Scanner& scanner_;
-    std::size_t scanned_;
-    std::size_t end_ = std::string_view::npos;
-};
-
 // The value of the line whose first non-blank byte is at `pos`, if that line
 // is a key line for `key`.
 std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_view key) const {
@@ -169,20 +137,24 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 }
 
 // For keys that compare byte for byte: every key line for `key` holds the
-// key's bytes at the start of its line. The key holds no line break.
+// key's bytes at the start of its line. The key holds no line break. The
+// search also stops at each '[', so that it finds where the section ends in
+// the same pass.
 std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
-    SectionEnd sectionEnd(*this, body);
     for (std::size_t from = body;;) {
-        const std::size_t pos = search_.FindCandidate(text_, from, key);
+        const std::size_t pos = search_.FindCandidate(text_, from, key, '[');
         if (pos == text_.npos) break;
-        // Only a place that starts a line is compared: comparing a long key at
-        // every place of a long line that nearly holds it would be quadratic.
-        // Without a line break in the key, the compare stops within the line.
-        if (StartsLine(pos) && search_.StandsAt(text_, pos, key)) {
-            if (sectionEnd.Before(pos)) break;
-            if (auto value = ValueAt(pos, key)) return value;
+        if (StartsLine(pos)) {
+            // the next section's header
+            if (text_[pos] == '[') break;
+            // Only a place that starts a line is compared: comparing a long
+            // key at every place of a long line that nearly holds it would be
+            // quadratic. Without a line break in the key, the compare stops
+            // within the line.
+            if (search_.StandsAt(text_, pos, key))
+                if (auto value = ValueAt(pos, key)) return value;
         }
-        // Nothing later in this line starts a line.
+        // Nothing later in this line starts a line, nor a header.
         from = LineEnd(pos);
     }
     return std::nullopt;

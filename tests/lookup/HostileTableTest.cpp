@@ -158,6 +158,8 @@ const SearchCase kSearchCases[] = {
     {"a two amid ones, in many lines of ones", kLinesOfOnes, kTwoInOnes, std::string(kNotFoundText)},
     {"a two amid ones, stored after a line of ones", "[haoma]\r\n" + kMillionOnes + "\r\n" + kTwoInOnes + "=1\r\n",
      kTwoInOnes, "1"},
+    // every '[' is a place where the section might end
+    {"a line of brackets", "[haoma]\r\nx" + std::string(1'000'000, '[') + "\r\n", ZI, std::string(kNotFoundText)},
     {"a two then ones, stored after a line of ones",
      "[haoma]\r\n" + kMillionOnes + "\r\n" + kTwoThenOnes + "=2\r\n", kTwoThenOnes, "2"},
 };

@@ -51,10 +51,12 @@ TEST(ByteSearch, FindsCandidatesAndNeedlesAtEveryPlace) {
                     }
                     if (const std::size_t whole = at + needleLength + 5; whole + needleLength <= length)
                         text.replace(whole, needleLength, needle);
-                    for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
-                        const SearchQuery query{text, needle, from, offset, 'a', 'b'};
-                        ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
-                    }
+                    // stops at the wrong byte, and at none
+                    for (const char stop : {'x', 'z'})
+                        for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                            const SearchQuery query{text, needle, from, offset, stop, 'b'};
+                            ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
+                        }
                 }
 }
 
@@ -97,8 +99,8 @@ TEST(ByteSearch, CountsTheBytesItLooksAt) {
         };
         EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'a'); }), 31u);
         EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'z'); }), 90u);
-        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "xxab"); }), 2u * 39);
-        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "abxx"); }), 2u * 41);
+        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "xxab", 'z'); }), 2u * 39);
+        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "abxx", 'z'); }), 2u * 41);
         EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxxy"); }), 5u);
         EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxx"); }), 4u);
     }

@@ -22,18 +22,20 @@ std::size_t PlainEither(std::string_view text, std::size_t from, char a, char b)
     return npos;
 }
 
-std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle) {
+std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop) {
     if (needle.empty()) return from <= text.size() ? from : npos;
     for (std::size_t p = from; p < text.size() && needle.size() <= text.size() - p; ++p)
-        if (text[p] == needle.front() && text[p + needle.size() - 1] == needle.back()) return p;
+        if ((text[p] == needle.front() && text[p + needle.size() - 1] == needle.back()) || text[p] == stop)
+            return p;
     return npos;
 }
 
-// Where the needle stands, as a caller finds it: candidates, each compared.
+// Where the needle stands, as a caller finds it: candidates (and stops), each
+// compared.
 std::size_t FindNeedle(const ByteSearch& search, std::string_view text, std::size_t from,
-                       std::string_view needle) {
+                       std::string_view needle, char stop) {
     for (std::size_t p = from;; ++p) {
-        p = search.FindCandidate(text, p, needle);
+        p = search.FindCandidate(text, p, needle, stop);
         if (p == npos || search.StandsAt(text, p, needle)) return p;
     }
 }
@@ -94,7 +96,7 @@ std::string CheckSearch(const SearchQuery& query) {
     const std::string_view text = copy.text();
     const auto what = [&] { return " in [" + Hex(text) + "] from " + std::to_string(query.from); };
     const std::size_t either = PlainEither(text, query.from, query.a, query.b);
-    const std::size_t candidate = PlainCandidate(text, query.from, query.needle);
+    const std::size_t candidate = PlainCandidate(text, query.from, query.needle, query.a);
     const std::size_t found = StdSearch(text, query.from, query.needle);
     const bool stands = query.from <= text.size() && query.needle.size() <= text.size() - query.from &&
                         text.substr(query.from, query.needle.size()) == query.needle;
@@ -108,13 +110,13 @@ std::string CheckSearch(const SearchQuery& query) {
             return "FindEither(" + Hex(std::string_view(&query.a, 1)) + ", " +
                    Hex(std::string_view(&query.b, 1)) + ")" + what() + " gave " + Place(got) + ", not " +
                    Place(either) + on;
-        if (const auto got = search->FindCandidate(text, query.from, query.needle); got != candidate)
-            return "FindCandidate([" + Hex(query.needle) + "])" + what() + " gave " + Place(got) + ", not " +
-                   Place(candidate) + on;
+        if (const auto got = search->FindCandidate(text, query.from, query.needle, query.a); got != candidate)
+            return "FindCandidate([" + Hex(query.needle) + "], " + Hex(std::string_view(&query.a, 1)) + ")" +
+                   what() + " gave " + Place(got) + ", not " + Place(candidate) + on;
         if (search->StandsAt(text, query.from, query.needle) != stands)
             return "StandsAt([" + Hex(query.needle) + "])" + what() + " gave " + (stands ? "false" : "true") +
                    on;
-        if (const auto got = FindNeedle(*search, text, query.from, query.needle); got != found)
+        if (const auto got = FindNeedle(*search, text, query.from, query.needle, query.a); got != found)
             return "the needle [" + Hex(query.needle) + "]" + what() + " was found at " + Place(got) +
                    ", std::search finds " + Place(found) + on;
         const std::uint64_t count = platform::SearchedBytes() - before;

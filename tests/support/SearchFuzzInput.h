@@ -7,7 +7,8 @@
 //   byte 1      where the searches start (modulo the text's length + 2, so
 //               that it can lie past the end)
 //   byte 2      how far the text lies from the start of its buffer (0 to 63)
-//   byte 3, 4   the two bytes FindEither looks for
+//   byte 3, 4   the two bytes FindEither looks for; the first is also
+//               FindCandidate's stop
 //   then the needle's bytes (unless taken from the text), and the rest is the
 //   text.
 // Short inputs are cut where they end, so every input means something.
