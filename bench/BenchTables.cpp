@@ -114,19 +114,26 @@ std::string PickMiss(std::string_view content) {
     throw std::runtime_error("the table holds every character");
 }
 
-Table Describe(std::string name, const fs::path& gbkPath, const std::string& content) {
+// What to look up in a table: by default the row nearest the end that is
+// first found at its own line, and a character the table holds nowhere.
+struct Keys {
+    const Row* hit = nullptr;
+    std::string miss;
+};
+
+Table Describe(std::string name, const fs::path& gbkPath, const std::string& content, Keys keys = {}) {
     const auto rows = KeyLines(content);
-    const Row& hit = PickHit(content, rows);
+    const Row& hit = keys.hit ? *keys.hit : PickHit(content, rows);
     Table t;
     t.name = std::move(name);
     t.rows = rows.size();
     t.bytes = content.size();
-    t.gbk = gbkPath;
+    t.file = gbkPath;
     t.hitKey = std::string(hit.key);
     t.hitCode = std::string(hit.value);
     t.hitOffset = hit.offset;
     t.hitKeyUtf8 = ToUtf8(t.hitKey);
-    t.missKey = PickMiss(content);
+    t.missKey = keys.miss.empty() ? PickMiss(content) : keys.miss;
     t.missKeyUtf8 = ToUtf8(t.missKey);
 
     const std::string utf8 = ToUtf8(content);
@@ -198,6 +205,65 @@ std::string Generate(std::string_view shipped, std::size_t rowCount) {
     return out;
 }
 
+// Two-character words: see WordsTable. Returns the table and its miss key.
+std::pair<std::string, std::string> GenerateWords(std::string_view shipped, std::size_t rowCount) {
+    const auto shippedRows = KeyLines(shipped);
+    std::vector<std::string_view> alphabet;
+    for (const Row& r : shippedRows) alphabet.push_back(r.key);
+    std::mt19937_64 rng(20250101u + rowCount);
+    std::shuffle(alphabet.begin(), alphabet.end(), rng);
+    constexpr std::size_t kCommon = 64;
+    const std::string_view hit = alphabet[0], miss = alphabet[1];
+    const std::vector<std::string_view> common(alphabet.begin(), alphabet.begin() + kCommon);
+    const std::vector<std::string_view> rest(alphabet.begin() + kCommon, alphabet.end());
+
+    std::string out;
+    const std::size_t body = shipped.find("[haoma]\r\n");
+    out.append(shipped.substr(0, body + 9));
+    out.reserve(out.size() + rowCount * 12);
+    std::unordered_set<std::string> seen;
+    seen.reserve(rowCount * 2);
+    auto emit = [&](std::string_view key) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%05u", static_cast<unsigned>(rng() % 100000));
+        out.append(key).append("=").append(code).append("\r\n");
+    };
+    std::string key;
+    for (std::size_t i = 0; i + 1 < rowCount;) {
+        std::string_view first = rest[rng() % rest.size()], second = rest[rng() % rest.size()];
+        if (rng() % 2 == 0) (rng() % 2 == 0 ? first : second) = common[rng() % common.size()];
+        key.assign(first).append(second);
+        if (!seen.insert(key).second) continue;
+        emit(key);
+        ++i;
+    }
+    emit(hit);
+    return {out, std::string(miss)};
+}
+
+// UTF-16 LE with its mark, from valid UTF-8.
+std::string ToUtf16(std::string_view utf8) {
+    std::string out = "\xFF\xFE";
+    const auto put = [&](unsigned unit) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned cp = n == 1 ? c : c & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += n;
+        if (cp < 0x10000) {
+            put(cp);
+        } else {
+            put(0xD800 + ((cp - 0x10000) >> 10));
+            put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
 std::mutex& Lock() {
     static std::mutex m;
     return m;
@@ -227,6 +293,42 @@ const Table& GeneratedTable(const fs::path& shipped, std::size_t rows, std::stri
         const fs::path path = WorkFolder() / (name + ".ini");
         WriteAll(path, content);
         slot = std::make_unique<Table>(Describe(name, path, content));
+    }
+    return *slot;
+}
+
+const Table& WordsTable(const fs::path& shipped, std::size_t rows, std::string name) {
+    std::lock_guard guard(Lock());
+    static std::map<std::string, std::unique_ptr<Table>> tables;
+    auto& slot = tables[name];
+    if (!slot) {
+        const auto [content, miss] = GenerateWords(ReadAll(shipped), rows);
+        const fs::path path = WorkFolder() / (name + ".ini");
+        WriteAll(path, content);
+        const auto lines = KeyLines(content);
+        slot = std::make_unique<Table>(Describe(name, path, content, Keys{&lines.back(), miss}));
+        slot->missKeyInside = true;
+    }
+    return *slot;
+}
+
+const Table& EncodedShippedTable(const fs::path& shipped, Encoding encoding) {
+    const Table& gbk = ShippedTable(shipped);
+    std::lock_guard guard(Lock());
+    static std::map<Encoding, std::unique_ptr<Table>> tables;
+    auto& slot = tables[encoding];
+    if (!slot) {
+        Table t = gbk;
+        if (encoding == Encoding::Utf8) {
+            t.name = "ShippedUtf8";
+            t.file = gbk.utf8;
+        } else {
+            t.name = "ShippedUtf16";
+            t.file = WorkFolder() / "Shipped.utf16.ini";
+            WriteAll(t.file, ToUtf16(ReadAll(gbk.utf8)));
+        }
+        t.bytes = static_cast<std::size_t>(fs::file_size(t.file));
+        slot = std::make_unique<Table>(std::move(t));
     }
     return *slot;
 }

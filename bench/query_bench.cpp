@@ -3,13 +3,16 @@
 // doing the same query on the same table afresh.
 //
 // Benchmarks are named READER/TABLE/CASE:
-//   READER  ReadOnly   open, read whole, close: what the file system alone costs
-//           Limit      open, read whole, memmem for the typed key, close
-//           QueryCode  lookup::QueryCode(key, table)
-//           inih       ini_parse's loop on a FILE*, stopped at the match
-//           GKeyFile   g_key_file_load_from_file + g_key_file_get_value (UTF-8 copy)
-//           QSettings  a new QSettings(IniFormat) per query + value() (UTF-8 copy)
-//   TABLE   Shipped (the table beside this program), Rows100k, Rows1M (made at start)
+//   READER  ReadOnly       open, read whole, close: what the file system alone costs
+//           ReadAlone      the same plus one memchr pass, so that every byte is touched
+//           KeyLineMemmem  the same plus memmem for the key line's bytes: line break, key, '='
+//           KeyMemmem      the same plus memmem for the typed key's bytes alone
+//           QueryCode      lookup::QueryCode(key, table)
+//           inih           ini_parse's loop on a FILE*, stopped at the match
+//           GKeyFile       g_key_file_load_from_file + g_key_file_get_value (UTF-8 copy)
+//           QSettings      a new QSettings(IniFormat) per query + value() (UTF-8 copy)
+//   TABLE   Shipped (the table beside this program), Rows100k, Rows1M, Words1M (made
+//           at start), ShippedUtf8 and ShippedUtf16 (ReadAlone and QueryCode only)
 //   CASE    Hit (a key near the table's end), Miss (a character the table lacks)
 // bench/report.py runs them and prints the ratios.
 #include <benchmark/benchmark.h>
@@ -47,7 +50,10 @@ fs::path ShippedPath() { return lookup::CodeTablePath(); }
 
 // ---- the least a re-reading query can do --------------------------------
 
-bool LimitQuery(const char* path, std::string_view key) {
+// Open, fstat, read the whole file into a new buffer, then `look` at its
+// bytes, close. Returns what `look` says, or false when the file cannot be read.
+template <typename Look>
+bool ReadAnd(const char* path, Look look) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
@@ -63,30 +69,31 @@ bool LimitQuery(const char* path, std::string_view key) {
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    const bool found = ::memmem(data.get(), got, key.data(), key.size()) != nullptr;
+    const bool answer = got == size && look(std::string_view(data.get(), got));
     ::close(fd);
-    return found;
+    return answer;
 }
 
 bool ReadOnly(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return false;
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    auto data = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, data.get() + got, size - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    benchmark::DoNotOptimize(data.get()[got / 2]);
-    ::close(fd);
-    return got == size;
+    return ReadAnd(path, [](std::string_view bytes) {
+        benchmark::DoNotOptimize(bytes[bytes.size() / 2]);
+        return true;
+    });
+}
+
+// A memchr for a byte no table holds goes over every byte once.
+bool ReadAlone(const char* path) {
+    return ReadAnd(path, [](std::string_view bytes) {
+        const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+        benchmark::DoNotOptimize(nul);
+        return nul == nullptr;
+    });
+}
+
+bool FindBytes(const char* path, std::string_view needle) {
+    return ReadAnd(path, [&](std::string_view bytes) {
+        return ::memmem(bytes.data(), bytes.size(), needle.data(), needle.size()) != nullptr;
+    });
 }
 
 // ---- inih ----------------------------------------------------------------
@@ -181,44 +188,60 @@ void Describe(benchmark::State& state, const Table& t, Case c) {
     state.SetLabel(c == Case::Hit ? "hit " + t.hitKeyUtf8 : "miss " + t.missKeyUtf8);
 }
 
-void BenchLimit(benchmark::State& state, const TableGetter& table, Case c) {
-    const Table& t = table();
-    const std::string& key = c == Case::Hit ? t.hitKey : t.missKey;
-    const std::string path = t.gbk.string();
-    if (LimitQuery(path.c_str(), key) != (c == Case::Hit)) {
+// The key line's bytes: every table here ends its lines with LF.
+std::string KeyLine(std::string_view key) {
+    std::string line(1, '\n');
+    line.append(key).append(1, '=');
+    return line;
+}
+
+void BenchMemmem(benchmark::State& state, const Table& t, Case c, const std::string& needle, bool found) {
+    const std::string path = t.file.string();
+    if (FindBytes(path.c_str(), needle) != found) {
         state.SkipWithError("wrong answer before timing");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(LimitQuery(path.c_str(), key));
+    for (auto _ : state) benchmark::DoNotOptimize(FindBytes(path.c_str(), needle));
     Describe(state, t, c);
 }
 
-void BenchReadOnly(benchmark::State& state, const TableGetter& table, Case c) {
+void BenchKeyMemmem(benchmark::State& state, const TableGetter& table, Case c) {
     const Table& t = table();
-    const std::string path = t.gbk.string();
-    if (!ReadOnly(path.c_str())) {
+    BenchMemmem(state, t, c, c == Case::Hit ? t.hitKey : t.missKey, c == Case::Hit || t.missKeyInside);
+}
+
+void BenchKeyLineMemmem(benchmark::State& state, const TableGetter& table, Case c) {
+    const Table& t = table();
+    BenchMemmem(state, t, c, KeyLine(c == Case::Hit ? t.hitKey : t.missKey), c == Case::Hit);
+}
+
+template <bool (*Read)(const char*)>
+void BenchRead(benchmark::State& state, const TableGetter& table, Case c) {
+    const Table& t = table();
+    const std::string path = t.file.string();
+    if (!Read(path.c_str())) {
         state.SkipWithError("cannot read the table");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(ReadOnly(path.c_str()));
+    for (auto _ : state) benchmark::DoNotOptimize(Read(path.c_str()));
     Describe(state, t, c);
 }
 
 void BenchQueryCode(benchmark::State& state, const TableGetter& table, Case c) {
     const Table& t = table();
     const std::string& key = c == Case::Hit ? t.hitKey : t.missKey;
-    const auto answer = lookup::QueryCode(key, t.gbk);
+    const auto answer = lookup::QueryCode(key, t.file);
     const std::optional<std::string> asPeer =
         answer == lookup::kNotFoundText ? std::nullopt : answer;
     if (!Expect(state, t, c, asPeer)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(lookup::QueryCode(key, t.gbk));
+    for (auto _ : state) benchmark::DoNotOptimize(lookup::QueryCode(key, t.file));
     Describe(state, t, c);
 }
 
 void BenchInih(benchmark::State& state, const TableGetter& table, Case c) {
     const Table& t = table();
     const std::string& key = c == Case::Hit ? t.hitKey : t.missKey;
-    const std::string path = t.gbk.string();
+    const std::string path = t.file.string();
     if (!Expect(state, t, c, InihLookup(path.c_str(), key))) return;
     for (auto _ : state) benchmark::DoNotOptimize(InihLookup(path.c_str(), key));
     Describe(state, t, c);
@@ -247,14 +270,22 @@ void BenchQSettings(benchmark::State& state, const TableGetter& table, Case c) {
 using Bench = void (*)(benchmark::State&, const TableGetter&, Case);
 
 void RegisterAll() {
+    const auto shipped = [] { return ShippedPath(); };
     const std::pair<const char*, TableGetter> tables[] = {
-        {"Shipped", [] () -> const Table& { return bench::ShippedTable(ShippedPath()); }},
-        {"Rows100k", [] () -> const Table& { return bench::GeneratedTable(ShippedPath(), 100'000, "Rows100k"); }},
-        {"Rows1M", [] () -> const Table& { return bench::GeneratedTable(ShippedPath(), 1'000'000, "Rows1M"); }},
+        {"Shipped", [=]() -> const Table& { return bench::ShippedTable(shipped()); }},
+        {"Rows100k", [=]() -> const Table& { return bench::GeneratedTable(shipped(), 100'000, "Rows100k"); }},
+        {"Rows1M", [=]() -> const Table& { return bench::GeneratedTable(shipped(), 1'000'000, "Rows1M"); }},
+        {"Words1M", [=]() -> const Table& { return bench::WordsTable(shipped(), 1'000'000, "Words1M"); }},
+        {"ShippedUtf8",
+         [=]() -> const Table& { return bench::EncodedShippedTable(shipped(), bench::Encoding::Utf8); }},
+        {"ShippedUtf16",
+         [=]() -> const Table& { return bench::EncodedShippedTable(shipped(), bench::Encoding::Utf16); }},
     };
     const std::pair<const char*, Bench> readers[] = {
-        {"ReadOnly", BenchReadOnly},
-        {"Limit", BenchLimit},
+        {"ReadOnly", BenchRead<ReadOnly>},
+        {"ReadAlone", BenchRead<ReadAlone>},
+        {"KeyLineMemmem", BenchKeyLineMemmem},
+        {"KeyMemmem", BenchKeyMemmem},
         {"QueryCode", BenchQueryCode},
         {"inih", BenchInih},
         {"GKeyFile", BenchKeyFile},
@@ -262,14 +293,20 @@ void RegisterAll() {
         {"QSettings", BenchQSettings},
 #endif
     };
-    for (const auto& [tableName, table] : tables)
-        for (const auto& [readerName, reader] : readers)
+    for (const auto& [tableName, table] : tables) {
+        // The copies in other encodings hold the GBK key's bytes nowhere (and
+        // UTF-16 holds every byte, so no memchr goes over all of it).
+        const bool encoded = std::string_view(tableName).starts_with("ShippedUtf");
+        for (const auto& [readerName, reader] : readers) {
+            if (encoded && readerName != std::string_view("ReadOnly") && readerName != std::string_view("QueryCode"))
+                continue;
             for (const Case c : {Case::Hit, Case::Miss}) {
-                const std::string name = std::string(readerName) + "/" + tableName + "/" +
-                                         (c == Case::Hit ? "Hit" : "Miss");
-                benchmark::RegisterBenchmark(name.c_str(), reader, table, c)
-                    ->Unit(benchmark::kMicrosecond);
+                const std::string name =
+                    std::string(readerName) + "/" + tableName + "/" + (c == Case::Hit ? "Hit" : "Miss");
+                benchmark::RegisterBenchmark(name.c_str(), reader, table, c)->Unit(benchmark::kMicrosecond);
             }
+        }
+    }
 }
 
 }  // namespace

@@ -19,13 +19,14 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = ["Shipped", "Rows100k", "Rows1M"]
+SIZES = ["Shipped", "Rows100k", "Rows1M", "Words1M"]
+ENCODED = ["ShippedUtf8", "ShippedUtf16"]
 CASES = ["Hit", "Miss"]
 PEERS = ["inih", "GKeyFile", "QSettings"]
 
 
 def run(bench, repetitions, min_time, everything):
-    pattern = "." if everything else "^(ReadOnly|Limit|QueryCode)/|/Shipped/"
+    pattern = "." if everything else "^(ReadOnly|ReadAlone|KeyLineMemmem|KeyMemmem|QueryCode)/|/Shipped/"
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         path = out.name
     try:
@@ -70,19 +71,35 @@ def show(data):
     print(f"query_bench, {ctx.get('num_cpus', '?')} CPUs at {ctx.get('mhz_per_cpu', '?')} MHz, "
           f"median CPU time of {reps} repetitions in random order\n")
 
-    print("QueryCode against the limit (open, read whole, memmem, close); target <= 1.5\n")
-    print("| table | rows | case | read only, us | limit, us | QueryCode, us | QueryCode / limit |")
-    print("|---|---:|---|---:|---:|---:|---:|")
+    print("QueryCode against the limits: read alone (open, read whole, close, one memchr pass) and memmem")
+    print("for the key line (line break, key, '='); targets QueryCode <= 1.6 x read alone, <= 0.8 x key line.")
+    print("The last column is the old limit, memmem for the key's bytes alone.\n")
+    print("| table | rows | case | read alone, us | key line memmem, us | QueryCode, us "
+          "| QueryCode / read alone | QueryCode / key line memmem | key memmem, us |")
+    print("|---|---:|---|---:|---:|---:|---:|---:|---:|")
     for size in SIZES:
         rows = next((r for (n, (_, r, _)) in m.items() if f"/{size}/" in n and r), 0)
         for case in CASES:
-            lim, q = t("Limit", size, case), t("QueryCode", size, case)
+            alone, line, q = t("ReadAlone", size, case), t("KeyLineMemmem", size, case), t("QueryCode", size, case)
             if q is None:
                 continue
-            print(f"| {size} | {rows:,.0f} | {case.lower()} | {us(t('ReadOnly', size, case))} | "
-                  f"{us(lim)} | {us(q)} | {ratio(q, lim)} |")
+            print(f"| {size} | {rows:,.0f} | {case.lower()} | {us(alone)} | {us(line)} | {us(q)} | "
+                  f"{ratio(q, alone)} | {ratio(q, line)} | {us(t('KeyMemmem', size, case))} |")
 
-    print("\nOther readers against QueryCode, the same query afresh; target >= 5\n")
+    print("\nThe shipped table saved in other encodings (no target; read only: open, read whole, close)\n")
+    print("| table | bytes | case | read only, us | QueryCode, us | QueryCode / read only "
+          "| QueryCode / QueryCode on GBK |")
+    print("|---|---:|---|---:|---:|---:|---:|")
+    for size in ENCODED:
+        size_bytes = next((n for (name, (_, _, n)) in m.items() if f"/{size}/" in name and n), 0)
+        for case in CASES:
+            alone, q = t("ReadOnly", size, case), t("QueryCode", size, case)
+            if q is None:
+                continue
+            print(f"| {size} | {size_bytes:,.0f} | {case.lower()} | {us(alone)} | {us(q)} | {ratio(q, alone)} | "
+                  f"{ratio(q, t('QueryCode', 'Shipped', case))} |")
+
+    print("\nOther readers against QueryCode, the same query afresh; target >= 15\n")
     print("| reader | table | case | time, us | reader / QueryCode |")
     print("|---|---|---|---:|---:|")
     for peer in PEERS:
