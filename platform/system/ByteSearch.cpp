@@ -25,13 +25,15 @@ struct ByteSearch::Kernels {
     // what FindCandidate looks for
     struct Pair {
         char first, final, stop;
-        std::size_t span;  // from the first byte to the last
+        std::size_t span;             // from the first byte to the last
+        unsigned char highestBefore;  // 0xFF: any byte before the place
     };
 
     // the first byte in [p, end) that is a or b
     const char* (*either)(const char* p, const char* end, char a, char b);
     // the first q in [p, last) with q[0] == pair.first and q[span] ==
-    // pair.final, or q[0] == pair.stop; the text runs to last + pair.span
+    // pair.final, or q[0] == pair.stop, and q[-1] at most pair.highestBefore;
+    // the text runs from before p - 1 to last + pair.span
     const char* (*pair)(const char* p, const char* last, const Pair& pair);
     // how many bytes a and b have in common from their start, up to n
     std::size_t (*common)(const char* a, const char* b, std::size_t n);
@@ -55,7 +57,9 @@ const char* EitherBytes(const char* p, const char* end, char a, char b) {
 
 const char* PairBytes(const char* p, const char* last, const Pair& pair) {
     for (; p < last; ++p)
-        if ((p[0] == pair.first && p[pair.span] == pair.final) || p[0] == pair.stop) return p;
+        if (((p[0] == pair.first && p[pair.span] == pair.final) || p[0] == pair.stop) &&
+            static_cast<unsigned char>(p[-1]) <= pair.highestBefore)
+            return p;
     return last;
 }
 
@@ -100,14 +104,15 @@ const char* EitherPortable(const char* p, const char* end, char a, char b) {
     return EitherBytes(p, end, a, b);
 }
 
+// The words only pick the runs of 8 places that may hold one: the bytes
+// before the places are checked one by one.
 const char* PairPortable(const char* p, const char* last, const Pair& pair) {
     if constexpr (kLittleEndian) {
         const std::uint64_t wf = Spread(pair.first), wl = Spread(pair.final), ws = Spread(pair.stop);
         for (; last - p >= 8; p += 8) {
             const std::uint64_t w = Word(p);
-            if (const std::uint64_t marks =
-                    ZeroBytes((w ^ wf) | (Word(p + pair.span) ^ wl)) | ZeroBytes(w ^ ws))
-                return p + FirstMarked(marks);
+            if (ZeroBytes((w ^ wf) | (Word(p + pair.span) ^ wl)) | ZeroBytes(w ^ ws))
+                if (const char* hit = PairBytes(p, p + 8, pair); hit != p + 8) return hit;
         }
     }
     return PairBytes(p, last, pair);
@@ -165,19 +170,22 @@ const char* EitherSse2(const char* p, const char* end, char a, char b) {
 }
 
 struct Pair16 {
-    __m128i first, final, stop;
+    __m128i first, final, stop, highestBefore;
 };
 
 __m128i PairHits16(const char* p, std::size_t span, const Pair16& v) {
-    const __m128i head = Load16(p);
-    return _mm_or_si128(
-        _mm_and_si128(_mm_cmpeq_epi8(head, v.first), _mm_cmpeq_epi8(Load16(p + span), v.final)),
-        _mm_cmpeq_epi8(head, v.stop));
+    const __m128i head = Load16(p), before = Load16(p - 1);
+    const __m128i hits =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(head, v.first), _mm_cmpeq_epi8(Load16(p + span), v.final)),
+                     _mm_cmpeq_epi8(head, v.stop));
+    // before <= highestBefore, unsigned
+    return _mm_and_si128(hits, _mm_cmpeq_epi8(_mm_min_epu8(before, v.highestBefore), before));
 }
 
 const char* PairSse2(const char* p, const char* last, const Pair& pair) {
     if (last - p < 16) return PairBytes(p, last, pair);
-    const Pair16 v{_mm_set1_epi8(pair.first), _mm_set1_epi8(pair.final), _mm_set1_epi8(pair.stop)};
+    const Pair16 v{_mm_set1_epi8(pair.first), _mm_set1_epi8(pair.final), _mm_set1_epi8(pair.stop),
+                   _mm_set1_epi8(static_cast<char>(pair.highestBefore))};
     const std::size_t span = pair.span;
     for (; last - p >= 64; p += 64) {
         const __m128i any =
@@ -238,19 +246,21 @@ QUORVANE_TARGET_AVX2 const char* EitherAvx2(const char* p, const char* end, char
 }
 
 struct Pair32 {
-    __m256i first, final, stop;
+    __m256i first, final, stop, highestBefore;
 };
 
 QUORVANE_TARGET_AVX2 __m256i PairHits32(const char* p, std::size_t span, const Pair32& v) {
-    const __m256i head = Load32(p);
-    return _mm256_or_si256(
+    const __m256i head = Load32(p), before = Load32(p - 1);
+    const __m256i hits = _mm256_or_si256(
         _mm256_and_si256(_mm256_cmpeq_epi8(head, v.first), _mm256_cmpeq_epi8(Load32(p + span), v.final)),
         _mm256_cmpeq_epi8(head, v.stop));
+    return _mm256_and_si256(hits, _mm256_cmpeq_epi8(_mm256_min_epu8(before, v.highestBefore), before));
 }
 
 QUORVANE_TARGET_AVX2 const char* PairAvx2(const char* p, const char* last, const Pair& pair) {
     if (last - p < 32) return PairSse2(p, last, pair);
-    const Pair32 v{_mm256_set1_epi8(pair.first), _mm256_set1_epi8(pair.final), _mm256_set1_epi8(pair.stop)};
+    const Pair32 v{_mm256_set1_epi8(pair.first), _mm256_set1_epi8(pair.final), _mm256_set1_epi8(pair.stop),
+                   _mm256_set1_epi8(static_cast<char>(pair.highestBefore))};
     const std::size_t span = pair.span;
     for (; last - p >= 128; p += 128)
         if (AnySet(
@@ -342,13 +352,19 @@ std::size_t ByteSearch::FindEither(std::string_view text, std::size_t from, char
 }
 
 std::size_t ByteSearch::FindCandidate(std::string_view text, std::size_t from, std::string_view needle,
-                                      char stop) const {
+                                      char stop, Places places) const {
     if (needle.size() > text.size() || from > text.size() - needle.size()) return text.npos;
     if (needle.empty()) return from;
     const std::size_t span = needle.size() - 1;
+    const Pair pair{needle.front(), needle.back(), stop, span,
+                    static_cast<unsigned char>(places == Places::LineStarts ? ' ' : 0xFF)};
     const char* start = text.data() + from;
     const char* last = text.data() + text.size() - span;
-    const char* hit = kernels_->pair(start, last, Pair{needle.front(), needle.back(), stop, span});
+    const char* hit = start;
+    // The kernels look at the byte before each place: the text's first place
+    // has none, and is looked at here.
+    if (from > 0 || (text[0] != stop && (text[0] != pair.first || text[span] != pair.final)))
+        hit = kernels_->pair(from > 0 ? start : start + 1, last, pair);
     searched += 2 * static_cast<std::uint64_t>((hit == last ? last : hit + 1) - start);
     return hit == last ? text.npos : static_cast<std::size_t>(hit - text.data());
 }

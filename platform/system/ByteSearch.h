@@ -45,17 +45,23 @@ public:
         return FindEither(text, from, c, c);
     }
 
-    // The first place p at or after `from` where `needle` fits in the text
-    // and either may stand (the text holds the needle's first byte at p and
-    // its last byte at p + needle.size() - 1) or holds `stop` (a mark that
-    // matters to the caller, found in the same pass). npos when there is none.
-    // An empty needle may stand anywhere. Finding where a needle stands by
-    // comparing it at every candidate takes up to text × needle steps when
+    // Which places FindCandidate takes: any, or only those right after a byte
+    // of at most 0x20 (a line break, a blank, a control character) and the
+    // text's first: every place where the first non-blank byte of a line can
+    // stand, and few others.
+    enum class Places { Any, LineStarts };
+
+    // The first place p at or after `from` of `places` where `needle` fits in
+    // the text and either may stand (the text holds the needle's first byte
+    // at p and its last byte at p + needle.size() - 1) or holds `stop` (a mark
+    // that matters to the caller, found in the same pass). npos when there is
+    // none. An empty needle may stand anywhere. Finding where a needle stands
+    // by comparing it at every candidate takes up to text × needle steps when
     // most places are candidates (a long needle of one repeated byte): a
     // caller that must stay linear compares only at the candidates it can
     // take, and goes on from past what it has ruled out.
-    std::size_t FindCandidate(std::string_view text, std::size_t from, std::string_view needle,
-                              char stop) const;
+    std::size_t FindCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop,
+                              Places places = Places::Any) const;
 
     // Whether `needle` stands in `text` at `pos`. Compares up to the first
     // difference.

@@ -138,11 +138,11 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 
 // For keys that compare byte for byte: every key line for `key` holds the
 // key's bytes at the start of its line. The key holds no line break. The
-// search also stops at each '[', so that it finds where the section ends in
-// the same pass.
+// search also stops at each '[' that may start a line, so that it finds where
+// the section ends in the same pass.
 std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
     for (std::size_t from = body;;) {
-        const std::size_t pos = search_.FindCandidate(text_, from, key, '[');
+        const std::size_t pos = search_.FindCandidate(text_, from, key, '[', ByteSearch::Places::LineStarts);
         if (pos == text_.npos) break;
         if (StartsLine(pos)) {
             // the next section's header

@@ -39,12 +39,14 @@ TEST(ByteSearch, FindsCandidatesAndNeedlesAtEveryPlace) {
         for (std::size_t length = 0; length <= kLongest; ++length)
             for (const std::size_t offset : kOffsets)
                 for (std::size_t at = 0; at <= length; ++at) {
-                    // The needle's first and last bytes at `at`, its middle wrong
-                    // by one byte; the whole needle once, further on.
+                    // The needle's first and last bytes at `at`, after a line
+                    // break, its middle wrong by one byte; the whole needle
+                    // once, further on.
                     const std::string needle = "a" +
                                                std::string(needleLength > 2 ? needleLength - 2 : 0, 'm') +
                                                (needleLength > 1 ? "b" : "");
                     std::string text(length, 'm');
+                    if (at > 0 && at <= length) text[at - 1] = '\n';
                     if (at + needleLength <= length) {
                         text.replace(at, needleLength, needle);
                         if (needleLength > 2) text[at + needleLength / 2] = 'x';
@@ -53,10 +55,12 @@ TEST(ByteSearch, FindsCandidatesAndNeedlesAtEveryPlace) {
                         text.replace(whole, needleLength, needle);
                     // stops at the wrong byte, and at none
                     for (const char stop : {'x', 'z'})
-                        for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
-                            const SearchQuery query{text, needle, from, offset, stop, 'b'};
-                            ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
-                        }
+                        for (const auto places : {ByteSearch::Places::Any, ByteSearch::Places::LineStarts})
+                            for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                                SearchQuery query{text, needle, from, offset, stop, 'b'};
+                                query.places = places;
+                                ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
+                            }
                 }
 }
 

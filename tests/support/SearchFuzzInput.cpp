@@ -11,7 +11,6 @@ namespace testing_support {
 
 namespace {
 
-using platform::ByteSearch;
 using platform::SearchPath;
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -22,11 +21,15 @@ std::size_t PlainEither(std::string_view text, std::size_t from, char a, char b)
     return npos;
 }
 
-std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop) {
+std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop,
+                           ByteSearch::Places places) {
     if (needle.empty()) return from <= text.size() ? from : npos;
-    for (std::size_t p = from; p < text.size() && needle.size() <= text.size() - p; ++p)
-        if ((text[p] == needle.front() && text[p + needle.size() - 1] == needle.back()) || text[p] == stop)
-            return p;
+    for (std::size_t p = from; p < text.size() && needle.size() <= text.size() - p; ++p) {
+        const bool mayStand = text[p] == needle.front() && text[p + needle.size() - 1] == needle.back();
+        const bool taken =
+            places == ByteSearch::Places::Any || p == 0 || static_cast<unsigned char>(text[p - 1]) <= ' ';
+        if ((mayStand || text[p] == stop) && taken) return p;
+    }
     return npos;
 }
 
@@ -75,7 +78,8 @@ SearchQuery DecodeSearchInput(std::string_view data) {
         return i < data.size() ? static_cast<unsigned char>(data[i]) : 0u;
     };
     const unsigned needleByte = byte(0), fromByte = byte(1);
-    query.offset = byte(2) % 64;
+    query.offset = byte(2) & 0x3F;
+    query.places = byte(2) & 0x40 ? ByteSearch::Places::LineStarts : ByteSearch::Places::Any;
     query.a = static_cast<char>(byte(3));
     query.b = static_cast<char>(byte(4));
     data.remove_prefix(std::min<std::size_t>(5, data.size()));
@@ -96,7 +100,7 @@ std::string CheckSearch(const SearchQuery& query) {
     const std::string_view text = copy.text();
     const auto what = [&] { return " in [" + Hex(text) + "] from " + std::to_string(query.from); };
     const std::size_t either = PlainEither(text, query.from, query.a, query.b);
-    const std::size_t candidate = PlainCandidate(text, query.from, query.needle, query.a);
+    const std::size_t candidate = PlainCandidate(text, query.from, query.needle, query.a, query.places);
     const std::size_t found = StdSearch(text, query.from, query.needle);
     const bool stands = query.from <= text.size() && query.needle.size() <= text.size() - query.from &&
                         text.substr(query.from, query.needle.size()) == query.needle;
@@ -110,7 +114,8 @@ std::string CheckSearch(const SearchQuery& query) {
             return "FindEither(" + Hex(std::string_view(&query.a, 1)) + ", " +
                    Hex(std::string_view(&query.b, 1)) + ")" + what() + " gave " + Place(got) + ", not " +
                    Place(either) + on;
-        if (const auto got = search->FindCandidate(text, query.from, query.needle, query.a); got != candidate)
+        if (const auto got = search->FindCandidate(text, query.from, query.needle, query.a, query.places);
+            got != candidate)
             return "FindCandidate([" + Hex(query.needle) + "], " + Hex(std::string_view(&query.a, 1)) + ")" +
                    what() + " gave " + Place(got) + ", not " + Place(candidate) + on;
         if (search->StandsAt(text, query.from, query.needle) != stands)

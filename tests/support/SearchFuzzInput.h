@@ -6,7 +6,8 @@
 //               in the input but taken from the text, at byte 1
 //   byte 1      where the searches start (modulo the text's length + 2, so
 //               that it can lie past the end)
-//   byte 2      how far the text lies from the start of its buffer (0 to 63)
+//   byte 2      how far the text lies from the start of its buffer (its low
+//               6 bits), and with bit 6 set, FindCandidate takes line starts only
 //   byte 3, 4   the two bytes FindEither looks for; the first is also
 //               FindCandidate's stop
 //   then the needle's bytes (unless taken from the text), and the rest is the
@@ -18,7 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/ByteSearch.h"
+
 namespace testing_support {
+
+using platform::ByteSearch;
 
 struct SearchQuery {
     std::string_view text;
@@ -26,6 +31,7 @@ struct SearchQuery {
     std::size_t from = 0;
     std::size_t offset = 0;  // of the text in a buffer that ends where the text ends
     char a = 0, b = 0;
+    ByteSearch::Places places = ByteSearch::Places::Any;
 };
 
 SearchQuery DecodeSearchInput(std::string_view data);
