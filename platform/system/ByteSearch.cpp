@@ -173,31 +173,43 @@ struct Pair16 {
     __m128i first, final, stop, highestBefore;
 };
 
-__m128i PairHits16(const char* p, std::size_t span, const Pair16& v) {
-    const __m128i head = Load16(p), before = Load16(p - 1);
-    const __m128i hits =
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(head, v.first), _mm_cmpeq_epi8(Load16(p + span), v.final)),
-                     _mm_cmpeq_epi8(head, v.stop));
-    // before <= highestBefore, unsigned
-    return _mm_and_si128(hits, _mm_cmpeq_epi8(_mm_min_epu8(before, v.highestBefore), before));
+// The places that may hold the pair or the stop, whatever byte is before them.
+__m128i RawHits16(const char* p, std::size_t span, const Pair16& v) {
+    const __m128i head = Load16(p);
+    return _mm_or_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(head, v.first), _mm_cmpeq_epi8(Load16(p + span), v.final)),
+        _mm_cmpeq_epi8(head, v.stop));
 }
 
+int PairMask16(const char* p, std::size_t span, const Pair16& v) {
+    const __m128i before = Load16(p - 1);
+    // before <= highestBefore, unsigned
+    const __m128i taken = _mm_cmpeq_epi8(_mm_min_epu8(before, v.highestBefore), before);
+    return _mm_movemask_epi8(_mm_and_si128(RawHits16(p, span, v), taken));
+}
+
+// The bytes before the places are looked at only in runs that hold a place.
 const char* PairSse2(const char* p, const char* last, const Pair& pair) {
     if (last - p < 16) return PairBytes(p, last, pair);
     const Pair16 v{_mm_set1_epi8(pair.first), _mm_set1_epi8(pair.final), _mm_set1_epi8(pair.stop),
                    _mm_set1_epi8(static_cast<char>(pair.highestBefore))};
     const std::size_t span = pair.span;
-    for (; last - p >= 64; p += 64) {
+    while (last - p >= 64) {
         const __m128i any =
-            _mm_or_si128(_mm_or_si128(PairHits16(p, span, v), PairHits16(p + 16, span, v)),
-                         _mm_or_si128(PairHits16(p + 32, span, v), PairHits16(p + 48, span, v)));
-        if (_mm_movemask_epi8(any)) break;
+            _mm_or_si128(_mm_or_si128(RawHits16(p, span, v), RawHits16(p + 16, span, v)),
+                         _mm_or_si128(RawHits16(p + 32, span, v), RawHits16(p + 48, span, v)));
+        if (_mm_movemask_epi8(any)) {
+            for (const char* run = p + 64; p < run; p += 16)
+                if (const int m = PairMask16(p, span, v)) return p + FirstSet(m);
+        } else {
+            p += 64;
+        }
     }
     for (; last - p >= 16; p += 16)
-        if (const int m = _mm_movemask_epi8(PairHits16(p, span, v))) return p + FirstSet(m);
+        if (const int m = PairMask16(p, span, v)) return p + FirstSet(m);
     if (p == last) return last;
     const char* tail = last - 16;
-    const int m = _mm_movemask_epi8(PairHits16(tail, span, v));
+    const int m = PairMask16(tail, span, v);
     return m ? tail + FirstSet(m) : last;
 }
 
@@ -249,12 +261,17 @@ struct Pair32 {
     __m256i first, final, stop, highestBefore;
 };
 
-QUORVANE_TARGET_AVX2 __m256i PairHits32(const char* p, std::size_t span, const Pair32& v) {
-    const __m256i head = Load32(p), before = Load32(p - 1);
-    const __m256i hits = _mm256_or_si256(
+QUORVANE_TARGET_AVX2 __m256i RawHits32(const char* p, std::size_t span, const Pair32& v) {
+    const __m256i head = Load32(p);
+    return _mm256_or_si256(
         _mm256_and_si256(_mm256_cmpeq_epi8(head, v.first), _mm256_cmpeq_epi8(Load32(p + span), v.final)),
         _mm256_cmpeq_epi8(head, v.stop));
-    return _mm256_and_si256(hits, _mm256_cmpeq_epi8(_mm256_min_epu8(before, v.highestBefore), before));
+}
+
+QUORVANE_TARGET_AVX2 int PairMask32(const char* p, std::size_t span, const Pair32& v) {
+    const __m256i before = Load32(p - 1);
+    const __m256i taken = _mm256_cmpeq_epi8(_mm256_min_epu8(before, v.highestBefore), before);
+    return _mm256_movemask_epi8(_mm256_and_si256(RawHits32(p, span, v), taken));
 }
 
 QUORVANE_TARGET_AVX2 const char* PairAvx2(const char* p, const char* last, const Pair& pair) {
@@ -262,16 +279,21 @@ QUORVANE_TARGET_AVX2 const char* PairAvx2(const char* p, const char* last, const
     const Pair32 v{_mm256_set1_epi8(pair.first), _mm256_set1_epi8(pair.final), _mm256_set1_epi8(pair.stop),
                    _mm256_set1_epi8(static_cast<char>(pair.highestBefore))};
     const std::size_t span = pair.span;
-    for (; last - p >= 128; p += 128)
+    while (last - p >= 128) {
         if (AnySet(
-                _mm256_or_si256(_mm256_or_si256(PairHits32(p, span, v), PairHits32(p + 32, span, v)),
-                                _mm256_or_si256(PairHits32(p + 64, span, v), PairHits32(p + 96, span, v)))))
-            break;
+                _mm256_or_si256(_mm256_or_si256(RawHits32(p, span, v), RawHits32(p + 32, span, v)),
+                                _mm256_or_si256(RawHits32(p + 64, span, v), RawHits32(p + 96, span, v))))) {
+            for (const char* run = p + 128; p < run; p += 32)
+                if (const int m = PairMask32(p, span, v)) return p + FirstSet(m);
+        } else {
+            p += 128;
+        }
+    }
     for (; last - p >= 32; p += 32)
-        if (const int m = _mm256_movemask_epi8(PairHits32(p, span, v))) return p + FirstSet(m);
+        if (const int m = PairMask32(p, span, v)) return p + FirstSet(m);
     if (p == last) return last;
     const char* tail = last - 32;
-    const int m = _mm256_movemask_epi8(PairHits32(tail, span, v));
+    const int m = PairMask32(tail, span, v);
     return m ? tail + FirstSet(m) : last;
 }
 

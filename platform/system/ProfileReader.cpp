@@ -153,6 +153,10 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
             // within the line.
             if (search_.StandsAt(text_, pos, key))
                 if (auto value = ValueAt(pos, key)) return value;
+            // What the search finds later in this line starts no line either,
+            // and ends up below.
+            from = pos + 1;
+            continue;
         }
         // Nothing later in this line starts a line, nor a header.
         from = LineEnd(pos);
