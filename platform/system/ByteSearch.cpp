@@ -35,6 +35,10 @@ struct ByteSearch::Kernels {
     // pair.final, or q[0] == pair.stop, and q[-1] at most pair.highestBefore;
     // the text runs from before p - 1 to last + pair.span
     const char* (*pair)(const char* p, const char* last, const Pair& pair);
+    // the first byte in [p, end) of 0x80 or more
+    const char* (*high)(const char* p, const char* end);
+    // the first byte in [p, end) that is an ASCII letter
+    const char* (*letter)(const char* p, const char* end);
     // how many bytes a and b have in common from their start, up to n
     std::size_t (*common)(const char* a, const char* b, std::size_t n);
 };
@@ -61,6 +65,18 @@ const char* PairBytes(const char* p, const char* last, const Pair& pair) {
             static_cast<unsigned char>(p[-1]) <= pair.highestBefore)
             return p;
     return last;
+}
+
+const char* HighBytes(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80) return p;
+    return end;
+}
+
+const char* LetterBytes(const char* p, const char* end) {
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>((*p | 0x20) - 'a') < 26) return p;
+    return end;
 }
 
 std::size_t CommonBytes(const char* a, const char* b, std::size_t n, std::size_t i) {
@@ -118,6 +134,14 @@ const char* PairPortable(const char* p, const char* last, const Pair& pair) {
     return PairBytes(p, last, pair);
 }
 
+const char* HighPortable(const char* p, const char* end) {
+    if constexpr (kLittleEndian) {
+        for (; end - p >= 8; p += 8)
+            if (const std::uint64_t marks = Word(p) & kHighs) return p + FirstMarked(marks);
+    }
+    return HighBytes(p, end);
+}
+
 std::size_t CommonPortable(const char* a, const char* b, std::size_t n) {
     std::size_t i = 0;
     if constexpr (kLittleEndian) {
@@ -128,7 +152,8 @@ std::size_t CommonPortable(const char* a, const char* b, std::size_t n) {
     return CommonBytes(a, b, n, i);
 }
 
-constexpr ByteSearch::Kernels kPortableKernels{EitherPortable, PairPortable, CommonPortable};
+constexpr ByteSearch::Kernels kPortableKernels{EitherPortable, PairPortable, HighPortable, LetterBytes,
+                                               CommonPortable};
 constexpr ByteSearch kPortable(SearchPath::Portable, "portable", kPortableKernels);
 
 #ifdef QUORVANE_SEARCH_X86
@@ -213,6 +238,24 @@ const char* PairSse2(const char* p, const char* last, const Pair& pair) {
     return m ? tail + FirstSet(m) : last;
 }
 
+const char* HighSse2(const char* p, const char* end) {
+    for (; end - p >= 16; p += 16)
+        if (const int m = _mm_movemask_epi8(Load16(p))) return p + FirstSet(m);
+    return HighBytes(p, end);
+}
+
+// (byte | 0x20) - 'a' below 26, unsigned
+int LetterMask16(const char* p) {
+    const __m128i x = _mm_sub_epi8(_mm_or_si128(Load16(p), _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(25)), x));
+}
+
+const char* LetterSse2(const char* p, const char* end) {
+    for (; end - p >= 16; p += 16)
+        if (const int m = LetterMask16(p)) return p + FirstSet(m);
+    return LetterBytes(p, end);
+}
+
 std::size_t CommonSse2(const char* a, const char* b, std::size_t n) {
     std::size_t i = 0;
     for (; n - i >= 16; i += 16) {
@@ -222,7 +265,7 @@ std::size_t CommonSse2(const char* a, const char* b, std::size_t n) {
     return CommonBytes(a, b, n, i);
 }
 
-constexpr ByteSearch::Kernels kSse2Kernels{EitherSse2, PairSse2, CommonSse2};
+constexpr ByteSearch::Kernels kSse2Kernels{EitherSse2, PairSse2, HighSse2, LetterSse2, CommonSse2};
 constexpr ByteSearch kSse2(SearchPath::Sse2, "sse2", kSse2Kernels);
 
 // ---- AVX2: the same, 32 bytes at a time (128 in long runs), in functions compiled for AVX2
@@ -297,6 +340,23 @@ QUORVANE_TARGET_AVX2 const char* PairAvx2(const char* p, const char* last, const
     return m ? tail + FirstSet(m) : last;
 }
 
+QUORVANE_TARGET_AVX2 const char* HighAvx2(const char* p, const char* end) {
+    for (; end - p >= 32; p += 32)
+        if (const int m = _mm256_movemask_epi8(Load32(p))) return p + FirstSet(m);
+    return HighSse2(p, end);
+}
+
+QUORVANE_TARGET_AVX2 const char* LetterAvx2(const char* p, const char* end) {
+    for (; end - p >= 32; p += 32) {
+        const __m256i x =
+            _mm256_sub_epi8(_mm256_or_si256(Load32(p), _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+        if (const int m =
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(x, _mm256_set1_epi8(25)), x)))
+            return p + FirstSet(m);
+    }
+    return LetterSse2(p, end);
+}
+
 QUORVANE_TARGET_AVX2 std::size_t CommonAvx2(const char* a, const char* b, std::size_t n) {
     std::size_t i = 0;
     for (; n - i >= 32; i += 32) {
@@ -306,7 +366,7 @@ QUORVANE_TARGET_AVX2 std::size_t CommonAvx2(const char* a, const char* b, std::s
     return i + CommonSse2(a + i, b + i, n - i);
 }
 
-constexpr ByteSearch::Kernels kAvx2Kernels{EitherAvx2, PairAvx2, CommonAvx2};
+constexpr ByteSearch::Kernels kAvx2Kernels{EitherAvx2, PairAvx2, HighAvx2, LetterAvx2, CommonAvx2};
 constexpr ByteSearch kAvx2(SearchPath::Avx2, "avx2", kAvx2Kernels);
 
 bool ProcessorHasAvx2() {
@@ -369,6 +429,24 @@ std::size_t ByteSearch::FindEither(std::string_view text, std::size_t from, char
     const char* start = text.data() + from;
     const char* end = text.data() + text.size();
     const char* hit = kernels_->either(start, end, a, b);
+    searched += static_cast<std::uint64_t>((hit == end ? end : hit + 1) - start);
+    return hit == end ? text.npos : static_cast<std::size_t>(hit - text.data());
+}
+
+std::size_t ByteSearch::FindNonAscii(std::string_view text, std::size_t from) const {
+    if (from >= text.size()) return text.npos;
+    const char* start = text.data() + from;
+    const char* end = text.data() + text.size();
+    const char* hit = kernels_->high(start, end);
+    searched += static_cast<std::uint64_t>((hit == end ? end : hit + 1) - start);
+    return hit == end ? text.npos : static_cast<std::size_t>(hit - text.data());
+}
+
+std::size_t ByteSearch::FindLetter(std::string_view text, std::size_t from) const {
+    if (from >= text.size()) return text.npos;
+    const char* start = text.data() + from;
+    const char* end = text.data() + text.size();
+    const char* hit = kernels_->letter(start, end);
     searched += static_cast<std::uint64_t>((hit == end ? end : hit + 1) - start);
     return hit == end ? text.npos : static_cast<std::size_t>(hit - text.data());
 }

@@ -45,6 +45,14 @@ public:
         return FindEither(text, from, c, c);
     }
 
+    // The first place at or after `from` that holds a byte of 0x80 or more
+    // (no ASCII character); npos when there is none.
+    std::size_t FindNonAscii(std::string_view text, std::size_t from) const;
+
+    // The first place at or after `from` that holds an ASCII letter (A to Z,
+    // a to z); npos when there is none.
+    std::size_t FindLetter(std::string_view text, std::size_t from) const;
+
     // Which places FindCandidate takes: any, or only those right after a byte
     // of at most 0x20 (a line break, a blank, a control character) and the
     // text's first: every place where the first non-blank byte of a line can
@@ -74,7 +82,7 @@ private:
 };
 
 // How many bytes this thread's searches have looked at so far: the bytes a
-// FindEither went through, up to its answer; two for each place a
+// FindEither, FindNonAscii or FindLetter went through, up to its answer; two for each place a
 // FindCandidate went through; the bytes a StandsAt compared, up to the first
 // difference. The same on every path, so the cost of a query can be counted
 // instead of timed.

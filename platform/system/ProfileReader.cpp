@@ -23,7 +23,6 @@ constexpr bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 constexpr char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-constexpr bool IsAsciiLetter(char c) { return FoldCase(c) >= 'a' && FoldCase(c) <= 'z'; }
 
 std::size_t CharLength(std::string_view text, std::size_t i, Charset charset) {
     if (charset == Charset::Cp936 && IsLeadByte(static_cast<unsigned char>(text[i])) &&
@@ -51,9 +50,15 @@ bool SameText(std::string_view a, std::string_view b, Charset charset) {
     return true;
 }
 
+// A long typed key is rarely letters: each letter byte found is checked for
+// starting a character of its own.
 bool HasSingleByteLetter(std::string_view text, Charset charset) {
-    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i, charset))
-        if (IsAsciiLetter(text[i])) return true;
+    std::size_t i = 0;  // where a character starts
+    for (std::size_t letter = ByteSearch::Active().FindLetter(text, 0); letter != text.npos;
+         letter = ByteSearch::Active().FindLetter(text, letter + 1)) {
+        while (i < letter) i += CharLength(text, i, charset);
+        if (i == letter) return true;
+    }
     return false;
 }
 
@@ -184,7 +189,7 @@ std::optional<std::string_view> Scanner::Find(std::string_view section, std::str
     // blanks for every blank of the run: quadratic in a long blank line.
     if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
     // Nor does a stored key hold a line break.
-    if (key.find_first_of("\r\n") != key.npos) return std::nullopt;
+    if (search_.FindEither(key, 0, '\r', '\n') != key.npos) return std::nullopt;
     const auto body = SectionBody(section);
     if (!body) return std::nullopt;
     if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);
@@ -201,7 +206,9 @@ Utf8Kind ClassifyUtf8(std::string_view text) {
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            ++p;
+            // a run of ASCII, skipped 16 or 32 bytes at a time
+            const auto* begin = end - text.size();
+            p = begin + std::min(ByteSearch::Active().FindNonAscii(text, p - begin), text.size());
             continue;
         }
         ascii = false;

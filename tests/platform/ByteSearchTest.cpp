@@ -19,13 +19,15 @@ using testing_support::SearchQuery;
 constexpr std::size_t kLongest = 100;
 constexpr std::size_t kOffsets[] = {0, 1, 7, 15, 31};
 
-TEST(ByteSearch, FindsTheFirstOfTwoBytesAtEveryPlace) {
+TEST(ByteSearch, FindsTheFirstOfTwoBytesALetterOrAHighByteAtEveryPlace) {
     for (std::size_t length = 0; length <= kLongest; ++length)
         for (const std::size_t offset : kOffsets)
             for (std::size_t at = 0; at <= length; ++at) {
-                // one 'a' at `at` (none when at == length), then a 'b' further on
-                std::string text(length, 'x');
+                // one 'a' at `at` (none when at == length), then a byte above
+                // 0x7F and a 'b' further on
+                std::string text(length, '1');
                 if (at < length) text[at] = 'a';
+                if (at + 5 < length) text[at + 5] = '\xC0';
                 if (at + 9 < length) text[at + 9] = 'b';
                 for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
                     const SearchQuery query{text, "", from, offset, 'b', 'a'};

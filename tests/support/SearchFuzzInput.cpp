@@ -21,6 +21,18 @@ std::size_t PlainEither(std::string_view text, std::size_t from, char a, char b)
     return npos;
 }
 
+std::size_t PlainNonAscii(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
+    return npos;
+}
+
+std::size_t PlainLetter(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')) return i;
+    return npos;
+}
+
 std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop,
                            ByteSearch::Places places) {
     if (needle.empty()) return from <= text.size() ? from : npos;
@@ -100,6 +112,8 @@ std::string CheckSearch(const SearchQuery& query) {
     const std::string_view text = copy.text();
     const auto what = [&] { return " in [" + Hex(text) + "] from " + std::to_string(query.from); };
     const std::size_t either = PlainEither(text, query.from, query.a, query.b);
+    const std::size_t nonAscii = PlainNonAscii(text, query.from);
+    const std::size_t letter = PlainLetter(text, query.from);
     const std::size_t candidate = PlainCandidate(text, query.from, query.needle, query.a, query.places);
     const std::size_t found = StdSearch(text, query.from, query.needle);
     const bool stands = query.from <= text.size() && query.needle.size() <= text.size() - query.from &&
@@ -114,6 +128,10 @@ std::string CheckSearch(const SearchQuery& query) {
             return "FindEither(" + Hex(std::string_view(&query.a, 1)) + ", " +
                    Hex(std::string_view(&query.b, 1)) + ")" + what() + " gave " + Place(got) + ", not " +
                    Place(either) + on;
+        if (const auto got = search->FindNonAscii(text, query.from); got != nonAscii)
+            return "FindNonAscii" + what() + " gave " + Place(got) + ", not " + Place(nonAscii) + on;
+        if (const auto got = search->FindLetter(text, query.from); got != letter)
+            return "FindLetter" + what() + " gave " + Place(got) + ", not " + Place(letter) + on;
         if (const auto got = search->FindCandidate(text, query.from, query.needle, query.a, query.places);
             got != candidate)
             return "FindCandidate([" + Hex(query.needle) + "], " + Hex(std::string_view(&query.a, 1)) + ")" +
