@@ -16,6 +16,7 @@
 
 #include "support/ProcessStats.h"
 #include "support/TempDir.h"
+#include "support/TestName.h"
 
 #ifdef __linux__
 #include <fcntl.h>
@@ -124,12 +125,7 @@ TEST_P(HostileKeyTest, AnswersTheValueOrNotFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedTexts, HostileKeyTest, ::testing::ValuesIn(kHostileKeys),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testing_support::TestName(info.param.name); });
 
 #ifdef __linux__
 
