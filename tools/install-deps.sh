@@ -9,6 +9,9 @@ if [ "${1:-test}" = test ]; then
               xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
               libinih-dev libglib2.0-dev clang libclang-rt-14-dev
               g++-mingw-w64-x86-64 googletest wine wine64 locales valgrind"
+    # The code table's regeneration test fetches Unihan with npm. An npm that
+    # came with another Node.js stays: Debian's package would clash with it.
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
 
 missing=""
