@@ -24,7 +24,7 @@ SKIP = 77
 SCREEN = (1280, 1024)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 FOUND = ("好", "47447")
-MISSING = "传"
+MISSING = "癋"  # in code page 936, without a code in Unihan
 NOT_FOUND_LINES = ["没有这个字", "请等待更新"]
 # Every wait is this many times longer where the program runs slower, as
 # under the sanitizers: QUORVANE_TIMEOUT_SCALE=4.
