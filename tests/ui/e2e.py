@@ -94,9 +94,10 @@ class Session:
 
 def start_display(session):
     read_end, write_end = os.pipe()
-    session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                   "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                  stderr=subprocess.DEVNULL)
+    session.xvfb_log = os.path.join(session.runtime, "Xvfb.log")
+    with open(session.xvfb_log, "wb") as log:
+        session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                       "-nolisten", "tcp"], pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()
@@ -325,6 +326,11 @@ def main():
                 os.killpg(app.pid, signal.SIGTERM)
             output = app.communicate(timeout=10)[0].decode(errors="replace")
             print(f"its output:\n{output}" if output else "it wrote nothing")
+            xvfb = session.processes[0]
+            print(f"Xvfb on {session.env.get('DISPLAY')} "
+                  f"{'is still running' if xvfb.poll() is None else f'ended with {xvfb.returncode}'}; its log:")
+            with open(session.xvfb_log, errors="replace") as log:
+                print(log.read())
         return 1
     finally:
         signal.alarm(0)
