@@ -157,7 +157,9 @@ int main(int argc, char** argv) {
     double map_ms = -1, paint_ms = -1;
     long hwm_map = -1;
     double cpu_map = -1;
-    Window shown = None;
+#ifdef MAPWAIT_DAMAGE
+    Window shown = None; /* the window whose first drawing is waited for */
+#endif
     const double deadline = start + timeout;
     XEvent ev;
     while ((map_ms < 0 || (have_damage && paint_ms < 0)) && now_ms() < deadline) {
@@ -184,7 +186,9 @@ int main(int argc, char** argv) {
             map_ms = t - start;
             hwm_map = peak_kb(child);
             cpu_map = cpu_ms(child);
+#ifdef MAPWAIT_DAMAGE
             shown = ev.xmap.window;
+#endif
         }
 #ifdef MAPWAIT_DAMAGE
         else if (have_damage && ev.type == damage_event + XDamageNotify) {

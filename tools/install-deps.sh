@@ -1,15 +1,30 @@
 #!/bin/sh
-# Installs, on Debian, what building and testing the program needs.
-# Usage: tools/install-deps.sh [run|test]   (default: test, which needs more)
+# Installs, on Debian, what building and testing the program needs, where it
+# is missing.
+# Usage: tools/install-deps.sh [run|test|windows]
+#   run      building and starting the program
+#   test     every test stage (the default; includes windows)
+#   windows  cross building the lookup for Windows and testing it under Wine
 set -eu
 
+windows="cmake make g++-mingw-w64-x86-64 googletest wine wine64 locales"
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-noto-cjk"
-if [ "${1:-test}" = test ]; then
+case "${1:-test}" in
+run) ;;
+windows) packages="$windows" ;;
+test)
     packages="$packages libgtest-dev libbenchmark-dev python3 unicode-data
               xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
-              libinih-dev libglib2.0-dev clang libclang-rt-14-dev
-              g++-mingw-w64-x86-64 googletest wine wine64 locales valgrind"
-fi
+              libinih-dev libglib2.0-dev clang libclang-rt-dev valgrind $windows"
+    # The code table's regeneration test fetches Unihan with npm. An npm that
+    # came with another Node.js stays: Debian's package would clash with it.
+    command -v npm >/dev/null 2>&1 || packages="$packages npm"
+    ;;
+*)
+    echo "usage: $0 [run|test|windows]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $packages; do

@@ -59,7 +59,9 @@ run() {
     wait $app 2>/dev/null || true
 }
 
-run 1 scale1 好 传
-run 2 scale2 你 传
+# In code page 936, without a code in Unihan: the table lacks it.
+missing=癋
+run 1 scale1 好 "$missing"
+run 2 scale2 你 "$missing"
 echo "screenshots in $out"
 ls "$out"

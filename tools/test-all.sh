@@ -3,29 +3,73 @@
 # short fuzz, the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the lookup built for Windows and run under Wine,
 # and last the whole suite of the normal build. Every stage runs even when an
-# earlier one failed; the exit status says whether all passed.
+# earlier one failed; the exit status says whether all passed. Builds treat
+# warnings as errors.
+#
+# Each stage's output goes to the terminal and to build-logs/STAGE.log. When a
+# stage fails, the run ends with the end of that stage's log and the whole
+# output of every test that failed, so that a failure explains itself.
 set -u
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh test || exit 1
+
+logs=build-logs
+rm -rf "$logs" && mkdir -p "$logs"
+rm -f build*/junit*.xml
+
+# A temporary folder of this run's own: whatever a test leaves behind in it is
+# found at the end. Others may pass through it (the unreadable-file test reads
+# as the user nobody).
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-tests.XXXXXX") || exit 1
+chmod 755 "$TMPDIR"
+export TMPDIR
+export QUORVANE_WERROR=ON
 
 failed=""
 stage() {
     name=$1
     shift
     echo "=== $name"
-    "$@" || failed="$failed $name"
+    started=$(date +%s)
+    { "$@" 2>&1; echo $? >"$logs/$name.status"; } | tee "$logs/$name.log"
+    took=$(($(date +%s) - started))
+    if [ "$(cat "$logs/$name.status")" = 0 ]; then
+        echo "=== $name: passed in $took s"
+    else
+        echo "=== $name: FAILED in $took s"
+        failed="$failed $name"
+    fi
 }
 
 stage fuzz tools/test-fuzz.sh
 stage search-paths tools/test-search-paths.sh
 stage sanitizers tools/test-sanitizers.sh
 stage windows tools/test-windows.sh
-stage build sh -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON &&
+stage build sh -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+                       -DCMAKE_COMPILE_WARNING_AS_ERROR=ON &&
                    cmake --build build -j"$(nproc)"'
-stage tests ctest --test-dir build --output-on-failure -j"$(nproc)"
+stage tests ctest --test-dir build --output-on-failure -j"$(nproc)" --output-junit "$PWD/build/junit.xml"
+
+# Nothing may be left behind.
+left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 | head -n 20)
+if [ -n "$left" ]; then
+    echo "=== the tests left these behind in the temporary folder:"
+    echo "$left"
+    failed="$failed leftovers"
+fi
+rm -rf "$TMPDIR"
 
 if [ -n "$failed" ]; then
+    for name in $failed; do
+        [ -f "$logs/$name.log" ] || continue
+        echo
+        echo "===== stage $name failed; the end of its log ($logs/$name.log):"
+        tail -n 60 "$logs/$name.log"
+    done
+    python3 tools/failed-tests.py build*/junit*.xml
+    echo
     echo "failed stages:$failed"
     exit 1
 fi
+echo "all stages passed"

@@ -27,8 +27,9 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target reader_fuzzer codepage_fuzzer search_fuzzer
+    -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target reader_fuzzer codepage_fuzzer search_fuzzer
 
 # Fail on the first finding, and leave no core files behind.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:disable_coredump=1}

@@ -12,10 +12,12 @@ set -eu
 cd "$(dirname "$0")/.."
 
 BUILD=${SANITIZE_BUILD_DIR:-build-asan}
-JOBS=${JOBS:-2}
+JOBS=${JOBS:-$(nproc)}
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+# No benchmarks: their timings would mean nothing here.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DQUORVANE_BENCH=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" \
     -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
@@ -26,10 +28,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The end-to-end test waits on a sanitized program: give it longer.
 export QUORVANE_TIMEOUT_SCALE=4
 # Sanitized code runs several times slower; the timeout only catches hangs.
+junit="$(cd "$BUILD" && pwd)"
 status=0
 ASAN_OPTIONS="detect_leaks=1:$ASAN_COMMON" \
-    ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -E '^ui_' || status=1
+    ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -E '^ui_' \
+    --output-junit "$junit/junit.xml" || status=1
 # Without the window (QUORVANE_BUILD_GUI off) there are none, which passes.
 ASAN_OPTIONS="detect_leaks=0:$ASAN_COMMON" \
-    ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -R '^ui_' --no-tests=ignore || status=1
+    ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" --timeout 1800 -R '^ui_' --no-tests=ignore \
+    --output-junit "$junit/junit-ui.xml" || status=1
 exit $status

@@ -22,14 +22,15 @@ if [ "$(uname -m)" = x86_64 ]; then
 fi
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=OFF -DQUORVANE_BENCH=OFF \
-    -DBUILD_TESTING=ON >/dev/null
-cmake --build "$BUILD" -j2 --target platform_system_tests lookup_tests
+    -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target platform_system_tests lookup_tests
 
 fuzzer="$FUZZ_BUILD/fuzz/reader_fuzzer"
 if [ ! -x "$fuzzer" ] && command -v clang++ >/dev/null 2>&1; then
     if CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=OFF >/dev/null 2>&1; then
-        cmake --build "$FUZZ_BUILD" -j2 --target reader_fuzzer || true
+        -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" >/dev/null 2>&1; then
+        cmake --build "$FUZZ_BUILD" -j"$(nproc)" --target reader_fuzzer || true
     fi
 fi
 [ -x "$fuzzer" ] || echo "test-search-paths: no reader_fuzzer (clang with libFuzzer missing?); fuzzing skipped."

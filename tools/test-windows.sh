@@ -9,18 +9,7 @@ build="${QUORVANE_WIN_BUILD:-build-win}"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 
-# What the build and Wine need, installed where missing.
-packages="cmake make g++-mingw-w64-x86-64 googletest wine wine64 locales"
-missing=""
-for p in $packages; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "installing:$missing"
-    $sudo apt-get update -q
-    # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
-fi
+tools/install-deps.sh windows
 
 # Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives 936. The
 # locale has to exist, or Wine quietly falls back to code page 1252.
@@ -30,7 +19,8 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\{0,1\}8'; then
 fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=ON
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=ON \
+      -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}"
 cmake --build "$build" -j"$(nproc)"
 
 # A Wine of our own: a fresh prefix, no display, no Mono or Gecko to offer.
@@ -59,5 +49,6 @@ fi
 rm -f "$WINEPREFIX.log"
 
 status=0
-timeout 1200 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 || status=$?
+timeout 1200 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 \
+    --output-junit "$(cd "$build" && pwd)/junit.xml" || status=$?
 exit "$status"

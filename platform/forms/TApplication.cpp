@@ -43,13 +43,7 @@ QString TApplication::TitleFromFileName(const QString& fileName)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < fileName.size(); ++i) {
-        const QChar c = fileName[i];
-#ifdef _WIN32
-        const bool separator = c == u'\\' || c == u':';
-#else
-        const bool separator = c == u'/';
-#endif
-        if (separator)
+        if (platform::IsDirectorySeparator(fileName[i].unicode()))
             start = i + 1;
     }
     QString title = fileName.mid(start);

@@ -1,6 +1,9 @@
 #include "platform/system/CodePage.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -92,17 +95,14 @@ std::optional<std::string> Converter::operator()(std::string_view text) const {
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
     std::size_t used = 0;
-    for (;;) {
+    // Neither encoding has shift states, so there is nothing to flush once
+    // the input is used up.
+    while (inLeft > 0) {
         char* dst = out.data() + used;
         std::size_t outLeft = out.size() - used;
-        // A final call with no input flushes any pending shift state.
-        const std::size_t r = inLeft ? iconv(cd_, &in, &inLeft, &dst, &outLeft)
-                                                   : iconv(cd_, nullptr, nullptr, &dst, &outLeft);
+        const std::size_t r = iconv(cd_, &in, &inLeft, &dst, &outLeft);
         used = out.size() - outLeft;
-        if (r != static_cast<std::size_t>(-1)) {
-            if (inLeft == 0) break;
-            continue;
-        }
+        if (r != static_cast<std::size_t>(-1)) continue;
         if (errno != E2BIG) return std::nullopt;
         out.resize(out.size() * 2);
     }
@@ -112,44 +112,6 @@ std::optional<std::string> Converter::operator()(std::string_view text) const {
 
 #endif
 
-// The length of the character that starts `text`, if one is well formed
-// there; otherwise 1. A conversion that fails on it puts one replacement for
-// it and, where it was a code page 936 pair, goes on at its second byte.
-std::size_t Cp936CharLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead >= 0x81 && lead <= 0xFE && text.size() >= 2) {
-        const auto trail = static_cast<unsigned char>(text[1]);
-        if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) return 2;
-    }
-    return 1;
-}
-
-// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past
-// U+10FFFF. Each byte of anything else is a character of its own, so that
-// each becomes one replacement.
-std::size_t Utf8CharLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t n;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else
-        return 1;
-    if (n > text.size()) return 1;
-    const auto second = static_cast<unsigned char>(text[1]);
-    if (second < low || second > high) return 1;
-    for (std::size_t i = 2; i < n; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
-    return n;
-}
-
 // Converts the whole text in one go where it can; where it cannot, converts
 // one character at a time and puts `replacement` for each that fails.
 std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
@@ -158,7 +120,9 @@ std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
     if (auto whole = convert(text)) return *std::move(whole);
     std::string out;
     while (!text.empty()) {
-        const std::size_t n = from == Encoding::Utf8 ? Utf8CharLength(text) : Cp936CharLength(text);
+        // Each byte that starts no well-formed character becomes one replacement.
+        const std::size_t n =
+            from == Encoding::Utf8 ? std::max<std::size_t>(Utf8CharLength(text), 1) : Cp936CharLength(text, 0);
         if (const auto one = convert(text.substr(0, n))) {
             out += *one;
             text.remove_prefix(n);
@@ -173,6 +137,96 @@ std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
 }
 
 }  // namespace
+
+std::size_t Utf8CharLength(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return 1;
+    std::size_t n;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;  // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;  // overlong
+        if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else
+        return 0;
+    if (n > text.size()) return 0;
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (second < low || second > high) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+namespace {
+
+enum class Utf8Kind { Ascii, Utf8, Invalid };
+
+// Whether the eight bytes at `p` are all ASCII.
+bool AsciiWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080u) == 0;
+}
+
+Utf8Kind ClassifyUtf8(std::string_view bytes) {
+    bool ascii = true;
+    for (std::size_t i = 0; i < bytes.size();) {
+        // Tables are mostly ASCII: a word at a time over it.
+        if (i + 8 <= bytes.size() && AsciiWord(bytes.data() + i)) {
+            i += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = Utf8CharLength(bytes.substr(i));
+        if (n == 0) return Utf8Kind::Invalid;
+        ascii = false;
+        i += n;
+    }
+    return ascii ? Utf8Kind::Ascii : Utf8Kind::Utf8;
+}
+
+// Whether every byte of `bytes` is part of a code page 936 character: 0x80
+// alone is one (the euro sign); 0xFF, and a lead byte that no trail byte
+// follows, are none.
+bool IsCp936Text(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = Cp936CharLength(bytes, i);
+        if (c == 0xFF || (n == 1 && IsCp936LeadByte(c))) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileEncoding DetectFileEncoding(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) return FileEncoding::Utf16LittleEndian;
+    if (bytes.starts_with("\xFE\xFF")) return FileEncoding::Utf16BigEndian;
+    if (bytes.starts_with("\xEF\xBB\xBF")) return FileEncoding::Utf8Marked;
+    // Each check stops at the first byte that rules its encoding out, which
+    // in a table of the other encoding comes early.
+    if (ClassifyUtf8(bytes) != Utf8Kind::Utf8) return FileEncoding::Cp936;
+    return IsCp936Text(bytes) ? FileEncoding::Cp936OrUtf8 : FileEncoding::Utf8;
+}
+
+std::size_t MarkLength(FileEncoding encoding) {
+    switch (encoding) {
+    case FileEncoding::Utf16LittleEndian:
+    case FileEncoding::Utf16BigEndian: return 2;
+    case FileEncoding::Utf8Marked: return 3;
+    default: return 0;
+    }
+}
 
 std::optional<std::string> Cp936ToUtf8(std::string_view text) {
     return Converter(Encoding::Cp936, Encoding::Utf8)(text);

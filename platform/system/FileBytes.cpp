@@ -16,10 +16,12 @@ namespace platform {
 namespace {
 
 // What identifies one state of a file: if it is the same before and after a
-// read, no writer tore that read.
+// read, no writer tore that read. On Windows `modified` holds the last write
+// time in 100 ns units and `modifiedNsec` stays 0; elsewhere the seconds and
+// nanoseconds of the modification time.
 struct Stamp {
     unsigned long long size = 0;
-    long long modifiedSec = 0;
+    long long modified = 0;
     long long modifiedNsec = 0;
     bool operator==(const Stamp&) const = default;
 };
@@ -43,13 +45,13 @@ std::optional<Stamp> StampOf(HANDLE h) {
         return std::nullopt;
     Stamp s;
     s.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    s.modifiedSec = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+    s.modified = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                     info.ftLastWriteTime.dwLowDateTime;
     return s;
 }
 
 // One attempt; `torn` tells whether the file changed while it was read.
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn) {
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn) {
     // Sharing everything: an editor may save the table while we read it.
     Handle file(CreateFileW(OpenableName(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -57,7 +59,7 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn)
     if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK)
         return std::nullopt;
     const auto before = StampOf(file.get());
-    if (!before || before->size > SIZE_MAX) return std::nullopt;
+    if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
     auto data = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
@@ -92,12 +94,12 @@ std::optional<Stamp> StampOf(int fd) {
     return Stamp{static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, bool& torn) {
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) return std::nullopt;
     const auto before = StampOf(file.get());
-    if (!before || before->size > SIZE_MAX) return std::nullopt;
+    if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
     auto data = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
@@ -144,11 +146,11 @@ std::wstring OpenableName(const std::filesystem::path& path) {
 
 #endif
 
-std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path) {
+std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize) {
     std::optional<FileBytes> bytes;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         bool torn = false;
-        bytes = ReadOnce(path, torn);
+        bytes = ReadOnce(path, maxSize, torn);
         if (!bytes || !torn) break;
     }
     return bytes;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,12 +27,18 @@ private:
 // read) is tried again before the last attempt is taken as it is.
 inline constexpr int kReadAttempts = 4;
 
+// The largest file ReadRegularFile reads unless told otherwise: 2 GiB.
+inline constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 31;
+
 // The whole content of the regular file `path`, or std::nullopt when it is
-// missing, unreadable, or not a regular file (a directory, a FIFO, a device,
-// or a link to one). Never blocks on the file and never reads more than the
-// size the file had when it was opened, so a file that grows while it is read
-// costs no more than it did. The file is closed before this returns.
-std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path);
+// missing, unreadable, not a regular file (a directory, a FIFO, a device, or
+// a link to one), or larger than `maxSize` bytes (then nothing is allocated or
+// read). Never blocks on the file and never reads more than the size the file
+// had when it was opened, so a file that grows while it is read costs no more
+// than it did. The file is closed before this returns. Throws std::bad_alloc
+// when there is no memory for the file's size.
+std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path,
+                                         std::uint64_t maxSize = kMaxFileSize);
 
 #ifdef _WIN32
 // The name under which CreateFileW opens `path` whatever its length. A name

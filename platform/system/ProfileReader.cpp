@@ -1,6 +1,9 @@
 #include "platform/system/ProfileReader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <new>
 
 #include "platform/system/ByteSearch.h"
 #include "platform/system/CodePage.h"
@@ -19,16 +22,10 @@ enum class Charset { Cp936, Utf8 };
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-constexpr bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
-
 constexpr char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::size_t CharLength(std::string_view text, std::size_t i, Charset charset) {
-    if (charset == Charset::Cp936 && IsLeadByte(static_cast<unsigned char>(text[i])) &&
-        i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1])))
-        return 2;
-    return 1;
+    return charset == Charset::Cp936 ? Cp936CharLength(text, i) : 1;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -196,72 +193,57 @@ std::optional<std::string_view> Scanner::Find(std::string_view section, std::str
     return SearchKey(*body, key);
 }
 
-enum class Utf8Kind { Ascii, Utf8, Invalid };
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-Utf8Kind ClassifyUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    bool ascii = true;
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            // a run of ASCII, skipped 16 or 32 bytes at a time
-            const auto* begin = end - text.size();
-            p = begin + std::min(ByteSearch::Active().FindNonAscii(text, p - begin), text.size());
-            continue;
-        }
-        ascii = false;
-        std::size_t n;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else
-            return Utf8Kind::Invalid;
-        if (static_cast<std::size_t>(end - p) <= n) return Utf8Kind::Invalid;
-        if (p[1] < low || p[1] > high) return Utf8Kind::Invalid;
-        for (std::size_t i = 2; i <= n; ++i)
-            if ((p[i] & 0xC0) != 0x80) return Utf8Kind::Invalid;
-        p += n + 1;
-    }
-    return ascii ? Utf8Kind::Ascii : Utf8Kind::Utf8;
+// The first `count` characters of the UTF-8 text `text`, each byte that
+// starts no well-formed character counting as one.
+std::string_view FirstUtf8Chars(std::string_view text, std::size_t count) {
+    if (count >= text.size()) return text;
+    std::size_t end = 0;
+    for (; count > 0 && end < text.size(); --count)
+        end += std::max<std::size_t>(Utf8CharLength(text.substr(end)), 1);
+    return text.substr(0, end);
 }
 
-std::optional<std::string> FindInUtf8(std::string_view text, std::string_view section,
-                                      std::string_view key) {
+// The value of `key` in `section` of the UTF-8 text `text`, in code page 936;
+// only its first `maxChars` characters are converted.
+std::optional<std::string> FindInUtf8(std::string_view text, std::string_view section, std::string_view key,
+                                      std::size_t maxChars) {
     const auto section8 = Cp936ToUtf8(section);
     const auto key8 = Cp936ToUtf8(key);
     if (!section8 || !key8) return std::nullopt;
     const auto value = Scanner(text, Charset::Utf8).Find(*section8, *key8);
     if (!value) return std::nullopt;
-    return Utf8ToCp936Replacing(*value);
+    return Utf8ToCp936Replacing(FirstUtf8Chars(*value, maxChars));
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
+// FindProfileValue, with the value's first `maxChars` characters at least:
+// every character becomes at least one byte of code page 936, so that many
+// fill a buffer of that many bytes, and a value as long as the file is never
+// copied whole.
+std::optional<std::string> FindValue(std::string_view content, std::string_view section, std::string_view key,
+                                     std::size_t maxChars) {
+    const FileEncoding encoding = DetectFileEncoding(content);
+    const std::string_view text = content.substr(MarkLength(encoding));
+    switch (encoding) {
+    case FileEncoding::Utf16LittleEndian:
+        return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), section, key, maxChars);
+    case FileEncoding::Utf16BigEndian:
+        return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), section, key, maxChars);
+    case FileEncoding::Utf8Marked:
+    case FileEncoding::Utf8: return FindInUtf8(text, section, key, maxChars);
+    case FileEncoding::Cp936:
+    case FileEncoding::Cp936OrUtf8: break;
+    }
+    if (const auto value = Scanner(text, Charset::Cp936).Find(section, key))
+        return std::string(value->substr(0, std::min(value->size(), maxChars * 2)));
+    if (encoding == FileEncoding::Cp936OrUtf8) return FindInUtf8(text, section, key, maxChars);
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key) {
-    if (StartsWith(content, "\xFF\xFE"))
-        return FindInUtf8(Utf16ToUtf8Replacing(content.substr(2), Utf16Order::LittleEndian), section, key);
-    if (StartsWith(content, "\xFE\xFF"))
-        return FindInUtf8(Utf16ToUtf8Replacing(content.substr(2), Utf16Order::BigEndian), section, key);
-    if (StartsWith(content, "\xEF\xBB\xBF")) return FindInUtf8(content.substr(3), section, key);
-    if (const auto value = Scanner(content, Charset::Cp936).Find(section, key)) return std::string(*value);
-    // Tables saved by today's editors are UTF-8 without a mark. A file of
-    // ASCII alone reads the same either way.
-    if (ClassifyUtf8(content) == Utf8Kind::Utf8) return FindInUtf8(content, section, key);
-    return std::nullopt;
+    return FindValue(content, section, key, content.size());
 }
 
 std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
@@ -279,9 +261,19 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
 
 std::string ReadProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultText, std::size_t bufferSize,
-                             const std::filesystem::path& file) {
+                             const std::filesystem::path& file, const TableLimits& limits) {
     std::optional<std::string> value;
-    if (const auto bytes = ReadRegularFile(file)) value = FindProfileValue(bytes->View(), section, key);
+    try {
+        if (const auto bytes = ReadRegularFile(file, limits.size)) {
+            const std::string_view content = bytes->View();
+            const bool utf16 = content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF");
+            if (!utf16 || content.size() <= limits.utf16Size)
+                value = FindValue(content, section, key, bufferSize);
+        }
+    } catch (const std::bad_alloc&) {
+        // A table this machine has no memory for is a table that cannot be read.
+        value.reset();
+    }
     return CutToBuffer(value ? std::string_view(*value) : defaultText, bufferSize);
 }
 

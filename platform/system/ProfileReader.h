@@ -18,21 +18,38 @@
 // double-byte character is never folded, nor taken for '[', ']' or any other
 // mark of the layout.
 //
-// Encodings: a file that starts with a UTF-16 LE or BE or a UTF-8 byte-order
-// mark is read in that encoding. A file without one is read as code page 936;
-// where the key is not found that way and the whole file is valid UTF-8, it is
-// read again as UTF-8. Names, keys and values go in and come out as code page
-// 936, whatever the file's encoding; a character of the file that code page
-// 936 lacks comes out as '?'.
+// Encodings (DetectFileEncoding): a file that starts with a UTF-16 LE or BE or
+// a UTF-8 byte-order mark is read in that encoding. A file without one that is
+// valid UTF-8 beyond ASCII but cannot be code page 936 is read as UTF-8; one
+// that can be both is read as code page 936 and, where the key is not found
+// that way, again as UTF-8; any other file is read as code page 936. Names,
+// keys and values go in and come out as code page 936, whatever the file's
+// encoding; a character of the file that code page 936 lacks comes out as '?'.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/system/FileBytes.h"
+
 namespace platform {
+
+// The largest files ReadProfileString reads. A query holds the whole file in
+// memory, and a UTF-16 file's UTF-8 form beside it, which takes up to one and
+// a half times the file's size; values are never copied whole. So neither
+// kind of table makes a query take more than kMaxTableSize bytes for its
+// copies: 2 GiB for a table in code page 936 or UTF-8, 800 MiB for UTF-16.
+// A larger table is not read, and answers as a missing one does.
+struct TableLimits {
+    std::uint64_t size;       // any table
+    std::uint64_t utf16Size;  // a table with a UTF-16 mark
+};
+inline constexpr std::uint64_t kMaxTableSize = kMaxFileSize;
+inline constexpr TableLimits kTableLimits{kMaxTableSize, std::uint64_t{800} << 20};
 
 // The value of `key` in section `section` of a file whose whole content is
 // `content`, as code page 936 bytes and not cut; std::nullopt when the section
@@ -47,10 +64,11 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize);
 
 // What Windows' profile reader leaves in a buffer of `bufferSize` bytes: the
 // value of `key` in `section` of `file`, or `defaultText` when the file cannot
-// be read (missing, not a regular file, unreadable) or holds no such value;
-// either cut by CutToBuffer. Reads the file afresh and closes it.
+// be read (missing, not a regular file, unreadable, larger than `limits`
+// allow, or more than the memory left can hold) or holds no such value; either
+// cut by CutToBuffer. Reads the file afresh and closes it. Never throws.
 std::string ReadProfileString(std::string_view section, std::string_view key,
                              std::string_view defaultText, std::size_t bufferSize,
-                             const std::filesystem::path& file);
+                             const std::filesystem::path& file, const TableLimits& limits = kTableLimits);
 
 }  // namespace platform

@@ -35,13 +35,9 @@ std::filesystem::path ProgramFileName() {
 }
 
 std::filesystem::path::string_type DirectoryPart(const std::filesystem::path::string_type& fileName) {
-#ifdef _WIN32
-    const auto cut = fileName.find_last_of(L"\\:");
-#else
-    const auto cut = fileName.find_last_of('/');
-#endif
-    if (cut == fileName.npos) return {};
-    return fileName.substr(0, cut + 1);
+    for (auto end = fileName.size(); end > 0; --end)
+        if (IsDirectorySeparator(static_cast<char32_t>(fileName[end - 1]))) return fileName.substr(0, end);
+    return {};
 }
 
 std::filesystem::path::string_type ProgramDirectory() {

@@ -17,12 +17,16 @@
 #include "platform/system/ByteSearch.h"
 #include "support/ProcessStats.h"
 #include "support/TempDir.h"
+#include "support/TestName.h"
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+#include "platform/system/ProfileReader.h"
 
 namespace {
 
@@ -100,13 +104,18 @@ void PrintTo(const HostileKey& k, std::ostream* os) { *os << k.name; }
 
 class HostileKeyTest : public ::testing::TestWithParam<HostileKey> {
 protected:
-    static void SetUpTestSuite() { table_ = new std::filesystem::path(dir_->Write("MB.ini", kHostileTable)); }
+    // Made when the suite starts, not when the program does: a test program
+    // that runs only other suites must leave no folder behind.
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        table_ = new std::filesystem::path(dir_->Write("MB.ini", kHostileTable));
+    }
     static void TearDownTestSuite() {
         delete table_;
         delete dir_;
         dir_ = nullptr;
     }
-    static inline TempDir* dir_ = new TempDir;
+    static inline TempDir* dir_ = nullptr;
     static inline std::filesystem::path* table_ = nullptr;
 };
 
@@ -117,12 +126,7 @@ TEST_P(HostileKeyTest, AnswersTheValueOrNotFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedTexts, HostileKeyTest, ::testing::ValuesIn(kHostileKeys),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testing_support::TestName(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Keys that defeat the usual byte searches
@@ -368,22 +372,28 @@ TEST(NotATable, PipesDevicesAndFoldersAnswerNotFoundAtOnce) {
     ::close(writer);
 }
 
-// A table of 1 GiB, made sparse so it costs no disk: zeros, read as one long
-// line, then the section at its very end. The whole file is read into memory
-// for each query, so a query costs its size at its peak, and gives it back.
+// A sparse file of `size` bytes: zeros, read as one long line, then `tail`
+// at its very end. It costs no disk.
+void MakeSparse(const std::filesystem::path& file, off_t size, std::string_view tail, std::string_view head = {}) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), size - static_cast<off_t>(tail.size())),
+              static_cast<ssize_t>(tail.size()));
+    ::close(fd);
+}
+
+const std::string kSectionAtTheEnd = "\r\n[haoma]\r\n" ZI "=30407";
+
+// A table of 1 GiB, the section at its end. The whole file is read into
+// memory for each query, so a query costs its size at its peak, and gives it
+// back.
 TEST(NotATable, AGigabyteTableIsReadAndGivenBack) {
     const TempDir dir;
     const auto table = dir.path() / "MB.ini";
     constexpr off_t kSize = off_t{1} << 30;
-    const std::string tail = "\r\n[haoma]\r\n" ZI "=30407";
-    {
-        const int fd = ::open(table.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, kSize - static_cast<off_t>(tail.size())), 0);
-        ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - static_cast<off_t>(tail.size())),
-                  static_cast<ssize_t>(tail.size()));
-        ::close(fd);
-    }
+    MakeSparse(table, kSize, kSectionAtTheEnd);
     const auto found = Measure("a 1 GiB sparse table, key at its end", [&] { EXPECT_EQ(QueryCode(ZI, table), "30407"); });
     const auto missing = Measure("a 1 GiB sparse table, key not there", [&] { EXPECT_EQ(QueryCode(QI, table), kNotFoundText); });
     for (const auto& cost : {found, missing}) {
@@ -396,6 +406,63 @@ TEST(NotATable, AGigabyteTableIsReadAndGivenBack) {
         }
     }
 }
+
+// Past the largest table read, a table is not read at all: no memory, no
+// time, whatever its size says.
+TEST(NotATable, ATableLargerThanTheLimitIsNotRead) {
+    const TempDir dir;
+    const auto table = dir.path() / "MB.ini";
+    for (const off_t size : {static_cast<off_t>(platform::kMaxTableSize) + 1, off_t{1} << 40}) {
+        MakeSparse(table, size, kSectionAtTheEnd);
+        const auto cost = Measure("a sparse table past the limit", [&] { EXPECT_EQ(QueryCode(ZI, table), kNotFoundText); });
+        EXPECT_LT(cost.peakRiseKb, 16 * kMegabyteKb);
+    }
+    // A UTF-16 table past its own, lower limit: its UTF-8 form would not fit
+    // beside it. (It is read before its mark is seen, so this one costs its size.)
+    const std::string utf16Tail = "\r\0[\0h\0a\0o\0m\0a\0]\0\r\0x\0=\0001\0"s;
+    MakeSparse(table, static_cast<off_t>(platform::kTableLimits.utf16Size) + 2, utf16Tail, "\xFF\xFE");
+    EXPECT_EQ(QueryCode("x", table), kNotFoundText);
+}
+
+// Both sides of each limit, on small files through the limits' seam.
+TEST(NotATable, TheLimitsHoldOnBothSides) {
+    const TempDir dir;
+    const std::string cp936 = "[haoma]\r\n" ZI "=1";
+    const std::string utf16 = "\xFF\xFE[\0h\0a\0o\0m\0a\0]\0\n\0W[=\0001\0"s;  // 字 is U+5B57
+    const auto read = [&](const std::string& content, platform::TableLimits limits) {
+        return platform::ReadProfileString("haoma", ZI, "none", 2048, dir.Write("MB.ini", content), limits);
+    };
+    EXPECT_EQ(read(cp936, {cp936.size(), 0}), "1");
+    EXPECT_EQ(read(cp936, {cp936.size() - 1, 0}), "none");
+    EXPECT_EQ(read(utf16, {utf16.size(), utf16.size()}), "1");
+    EXPECT_EQ(read(utf16, {utf16.size(), utf16.size() - 1}), "none");
+    EXPECT_EQ(read(utf16, {utf16.size() - 1, utf16.size()}), "none");
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVANE_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(QUORVANE_UNDER_ASAN)
+// A table within the limit that this machine has no memory for answers as a
+// missing one does, and takes the program down with it. Run in a child with
+// its address space held to 256 MiB. (AddressSanitizer reserves far more
+// address space than that for itself.)
+TEST(NotATableDeathTest, ATableThereIsNoMemoryForIsNotFound) {
+    if (!testing_support::ResidentSizeIsMeaningful()) GTEST_SKIP() << "valgrind keeps its own address space";
+    const TempDir dir;
+    const auto table = dir.path() / "MB.ini";
+    MakeSparse(table, off_t{1} << 30, kSectionAtTheEnd);
+    const auto queryWithLittleMemory = [&] {
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 256u << 20;
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::_Exit(QueryCode(ZI, table) == kNotFoundText ? 0 : 1);
+    };
+    EXPECT_EXIT(queryWithLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // 64 MiB of real rows, the asked one last.
 TEST(NotATable, ALargeTableOfRows) {

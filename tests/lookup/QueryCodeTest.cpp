@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/system/CodePage.h"
 #include "platform/system/ProgramFile.h"
 #include "support/TempDir.h"
 
@@ -17,10 +18,9 @@ using testing_support::TempDir;
 #define QI "\xC6\xE4"  // 其
 
 TEST(QueryCode, NotFoundTextIsTwoLinesJoinedByOneCarriageReturn) {
-    ASSERT_EQ(kNotFoundText.size(), 21u);
-    EXPECT_EQ(kNotFoundText.substr(0, 10), "\xC3\xBB\xD3\xD0\xD5\xE2\xB8\xF6\xD7\xD6");  // 没有这个字
-    EXPECT_EQ(kNotFoundText[10], '\r');
-    EXPECT_EQ(kNotFoundText.substr(11), "\xC7\xEB\xB5\xC8\xB4\xFD\xB8\xFC\xD0\xC2");  // 请等待更新
+    EXPECT_EQ(kNotFoundText.size(), 21u);
+    EXPECT_EQ(platform::Cp936ToUtf8(kNotFoundText), "\u6CA1\u6709\u8FD9\u4E2A\u5B57\r\u8BF7\u7B49\u5F85\u66F4\u65B0")
+        << "没有这个字, a carriage return, 请等待更新";
 }
 
 TEST(QueryCode, AnswersFromTheTable) {
@@ -75,6 +75,24 @@ TEST(QueryCode, FindsTheTableBesideTheProgramFromAnyWorkingDirectory) {
     const auto answer = QueryCode("\xBA\xC3");  // 好
     std::filesystem::current_path(before);
     EXPECT_EQ(answer, "47447");
+}
+
+// When the program's own name cannot be had, the query never falls back on
+// a table in the working directory.
+TEST(QueryCode, WithoutTheProgramsNameNoTableIsRead) {
+    const TempDir elsewhere;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.path());
+    elsewhere.Write("MB.ini", "[haoma]\r\n" ZI "=wrong\r\n");
+    const auto nameless = lookup::QueryCodeBeside(ZI, "");
+    const auto bare = lookup::QueryCodeBeside(ZI, "quorvane");
+    const auto empty = lookup::QueryCodeBeside("", "");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(lookup::CodeTableBeside(""), std::filesystem::path());
+    EXPECT_EQ(nameless, kNotFoundText);
+    EXPECT_EQ(bare, kNotFoundText);
+    EXPECT_EQ(empty, std::nullopt);
+    EXPECT_EQ(lookup::QueryCodeBeside(ZI, elsewhere.path() / "quorvane"), "wrong");
 }
 
 }  // namespace

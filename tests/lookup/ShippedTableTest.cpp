@@ -1,5 +1,6 @@
 // The table that ships with the program, read through the lookup.
 #include "lookup/QueryCode.h"
+#include "support/MissingCharacter.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(ShippedTable, HasItsLayout) {
     const std::string table = ReadTable();
     ASSERT_FALSE(table.empty()) << lookup::CodeTablePath();
     EXPECT_EQ(table.rfind("; ", 0), 0u);
-    EXPECT_NE(table.find("Unihan 15.0.0"), std::string::npos);
+    EXPECT_NE(table.find("Unihan 16.0.0"), std::string::npos);
     EXPECT_NE(table.find("\r\n[haoma]\r\n"), std::string::npos);
     EXPECT_EQ(table.find('\n'), table.find('\r') + 1);
     EXPECT_TRUE(table.ends_with("\r\n"));
@@ -38,9 +39,17 @@ TEST(ShippedTable, KnownCharacters) {
         {"\xD2\xBB", "10000"},        // 一
         {"\xE9\x4C", "71732"},        // 長
         {"\xE9\x6C", "77506"},        // 閘: differs from 長 only in a trail byte's case
+        // Common characters that Unihan gave codes only from 15.1 on
+        {"\xB4\xAB", "25237"},  // 传
+        {"\xB8\xC3", "30782"},  // 该
+        {"\xBD\xF6", "27240"},  // 仅
+        {"\xC9\xF3", "30506"},  // 审
+        {"\xC2\xBF", "73107"},  // 驴
+        {"\xCD\xD5", "73112"},  // 驼
+        {"\x86\xAA", "66027"},  // 啰: a lead byte outside GB 2312
     };
     for (const auto& [character, code] : known) EXPECT_EQ(QueryCode(character), code) << code;
-    EXPECT_EQ(QueryCode("\xB4\xAB"), lookup::kNotFoundText);  // 传 is not in the table
+    EXPECT_EQ(QueryCode(testing_support::kMissingCharacterCp936), lookup::kNotFoundText);
 }
 
 // Every character answers with its own code: one query a row, through the
@@ -59,7 +68,7 @@ TEST(ShippedTable, EveryCharacterAnswersWithItsOwnCode) {
         if (inSection && equals != std::string::npos)
             rows.emplace_back(line.substr(0, equals), line.substr(equals + 1));
     }
-    ASSERT_EQ(rows.size(), 16256u);
+    ASSERT_EQ(rows.size(), 16640u);
     const auto table = lookup::CodeTablePath();
     int wrong = 0;
     for (const auto& [character, code] : rows)

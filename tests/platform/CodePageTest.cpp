@@ -83,4 +83,42 @@ TEST(CodePage, Utf16ToUtf8) {
     EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xE9\x00"s, Utf16Order::LittleEndian), "\xC3\xA9");
 }
 
+TEST(CodePage, DetectFileEncoding) {
+    using platform::FileEncoding;
+    const struct {
+        const char* name;
+        std::string bytes;
+        FileEncoding encoding;
+    } cases[] = {
+        {"utf-16 le mark", "\xFF\xFE[\0", FileEncoding::Utf16LittleEndian},
+        {"utf-16 be mark", "\xFE\xFF\0[", FileEncoding::Utf16BigEndian},
+        {"utf-8 mark", "\xEF\xBB\xBF[haoma]", FileEncoding::Utf8Marked},
+        {"empty", "", FileEncoding::Cp936},
+        {"ascii alone", "[haoma]\r\nx=1\r\n", FileEncoding::Cp936},
+        {"code page 936 that is no utf-8", "[haoma]\r\n\xD7\xD6=30407\r\n", FileEncoding::Cp936},
+        {"utf-8 single characters: a lead byte before '='", "x=\xE5\xAD\x97\r\n\xE5\xAD\x97=1",
+         FileEncoding::Utf8},
+        {"utf-8 that ends in a lead byte", "x=\xE5\xAD\x97", FileEncoding::Utf8},
+        {"utf-8 with 0xFF is no utf-8", "x=\xE5\xAD\x97\xFF", FileEncoding::Cp936},
+        {"utf-8 words that pair up as code page 936", "\xE4\xBD\xA0\xE5\xA5\xBD=1", FileEncoding::Cp936OrUtf8},
+        {"code page 936 pairs that are utf-8", "\xC2\xBF=73107\r\n\xC2\xB7=67164", FileEncoding::Cp936OrUtf8},
+        {"a lone 0x80 is the euro sign, and no utf-8", "x=\x80", FileEncoding::Cp936},
+        {"an overlong form is no utf-8", "x=\xC0\xAF\xC0\xAF", FileEncoding::Cp936},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::DetectFileEncoding(c.bytes), c.encoding) << c.name;
+}
+
+TEST(CodePage, CharLengths) {
+    EXPECT_EQ(platform::Cp936CharLength("\xD7\xD6", 0), 2u);
+    EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);   // a trail byte that looks like a letter
+    EXPECT_EQ(platform::Cp936CharLength("\xD7\x7F", 0), 1u);  // 0x7F is no trail byte
+    EXPECT_EQ(platform::Cp936CharLength("\xD7", 0), 1u);
+    EXPECT_EQ(platform::Cp936CharLength("a\xD7\xD6", 1), 2u);
+    EXPECT_EQ(platform::Utf8CharLength("\xE5\xAD\x97"), 3u);
+    EXPECT_EQ(platform::Utf8CharLength("\xF0\x9F\x98\x80"), 4u);
+    EXPECT_EQ(platform::Utf8CharLength("\xE5\xAD"), 0u);
+    EXPECT_EQ(platform::Utf8CharLength("\xED\xA0\x80"), 0u);  // a surrogate
+    EXPECT_EQ(platform::Utf8CharLength(""), 0u);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,6 +25,14 @@ TEST(FileBytes, ReadsEveryByte) {
     for (int i = 0; i < (3 << 20); ++i) bytes += static_cast<char>(i * 7 % 256);
     EXPECT_EQ(platform::ReadRegularFile(dir.Write("big", bytes))->View(), bytes);
     EXPECT_EQ(platform::ReadRegularFile(dir.Write("empty", ""))->View(), "");
+}
+
+TEST(FileBytes, RefusesAFileLargerThanAsked) {
+    const TempDir dir;
+    const auto file = dir.Write("table", "abcd");
+    EXPECT_EQ(platform::ReadRegularFile(file, 4)->View(), "abcd");
+    EXPECT_FALSE(platform::ReadRegularFile(file, 3));
+    EXPECT_EQ(platform::ReadRegularFile(dir.Write("empty", ""), 0)->View(), "");
 }
 
 TEST(FileBytes, RefusesWhatIsNotAFile) {
@@ -190,12 +199,29 @@ TEST(FileBytes, FollowsALinkToAFile) {
     EXPECT_EQ(platform::ReadRegularFile(dir.path() / "link")->View(), "abc");
 }
 
+// Root reads every file, so as root the reads are made by a child that has
+// become the unprivileged user "nobody" (65534) first. A readable file beside
+// the unreadable one shows that the folder itself can be reached.
 TEST(FileBytes, RefusesAnUnreadableFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const TempDir dir;
-    const auto file = dir.Write("secret", "abc");
-    std::filesystem::permissions(file, std::filesystem::perms::none);
-    EXPECT_FALSE(platform::ReadRegularFile(file));
+    const auto readable = dir.Write("table", "abc");
+    const auto secret = dir.Write("secret", "abc");
+    std::filesystem::permissions(secret, std::filesystem::perms::none);
+    // 0: as expected; 1: the unreadable file was read; 2: the readable one was not.
+    const auto outcome = [&] {
+        if (platform::ReadRegularFile(secret)) return 1;
+        return platform::ReadRegularFile(readable) ? 0 : 2;
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(outcome(), 0);
+        return;
+    }
+    const auto asNobody = [&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+        std::_Exit(outcome());
+    };
+    EXPECT_EXIT(asNobody(), ::testing::ExitedWithCode(0), "") << "1: read the unreadable file; 2: could not "
+                                                                 "read the readable one; 3: could not become nobody";
 }
 
 TEST(FileBytes, LeavesNoFileOpen) {

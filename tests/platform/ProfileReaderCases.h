@@ -2,11 +2,12 @@
 // of the reference reader that the fuzzer compares it with.
 #pragma once
 
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+
+#include "support/TestName.h"
 
 namespace profile_reader_cases {
 
@@ -19,11 +20,7 @@ struct Case {
 };
 
 // The case's name as a test name: letters and digits, the rest '_'.
-inline std::string TestName(const Case& c) {
-    std::string name;
-    for (const char* p = c.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
+inline std::string TestName(const Case& c) { return testing_support::TestName(c.name); }
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 

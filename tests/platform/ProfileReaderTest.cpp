@@ -22,6 +22,9 @@ namespace {
 #define OPEN "\x81\x5B"     // 乕: its trail byte is '['
 #define CLOSE "\x81\x5D"    // 乚: its trail byte is ']'
 #define ZI_UTF8 "\xE5\xAD\x97"
+#define NIHAO_UTF8 "\xE4\xBD\xA0\xE5\xA5\xBD"  // 你好: in code page 936, three pairs
+#define LV "\xC2\xBF"                            // 驴: in UTF-8, U+00BF
+#define LU "\xC2\xB7"                            // 路: in UTF-8, U+00B7
 
 const std::optional<std::string> kMissing;
 
@@ -106,6 +109,11 @@ const Case kCases[] = {
     {"utf-8 letters ignore case", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "A=1", ZI "a", "1"},
     {"a file that is not valid utf-8 is not read again", "[haoma]\r\n" ZI_UTF8 "=1\r\n\xFF", ZI, kMissing},
     {"code page 936 comes first", "[haoma]\r\n" ZI "=1\r\n\xE5\xAD\x97=2", ZI, "1"},
+    {"an ascii key in utf-8 without a mark", "[haoma]\r\nx=" ZI_UTF8 "\r\n", "x", ZI},
+    {"an ascii key in utf-8 without a mark, at the end", "[haoma]\r\nx=" ZI_UTF8, "x", ZI},
+    {"utf-8 words that pair up as code page 936", "[haoma]\r\n" NIHAO_UTF8 "=1", "\xC4\xE3\xBA\xC3", "1"},
+    {"code page 936 that is also utf-8", "[haoma]\r\n" LV "=73107\r\n" LU "=67164", LV, "73107"},
+    {"an ascii key in code page 936 that is also utf-8", "[haoma]\r\nx=" LU, "x", LU},
     {"utf-16 le", Utf16(u"[haoma]\r\n字=好", false), ZI, "\xBA\xC3"},
     {"utf-16 be", Utf16(u"[haoma]\n字=1\n其=2", true), QI, "2"},
     {"utf-16 with an unpaired surrogate", Utf16(u"[haoma]\r\n字=\xD800x", false), ZI, "?x"},
@@ -152,6 +160,19 @@ TEST(ReadProfileString, ReadsTheFileAndFallsBackToTheDefault) {
     EXPECT_EQ(platform::ReadProfileString("haoma", "x", "none", 2048, table), "none");
     EXPECT_EQ(platform::ReadProfileString("haoma", QI, "none", 2048, table), std::string(2047, '7'));
     EXPECT_EQ(platform::ReadProfileString("haoma", ZI, "none", 2048, dir.path() / "absent.ini"), "none");
+}
+
+// Only a value's first characters are converted: the cut must fall where it
+// falls when the whole value is converted.
+TEST(ReadProfileString, CutsAUtf8ValueAsIfConvertedWhole) {
+    const testing_support::TempDir dir;
+    std::string zis, zis8;
+    for (int i = 0; i < 3000; ++i) zis += ZI, zis8 += ZI_UTF8;
+    const auto table = dir.Write("MB.ini", "\xEF\xBB\xBF[haoma]\r\nx=" + zis8 + "\r\ny=a" + zis8 +
+                                               "\r\nz=\xF0\x9F\x98\x80\xFF" + zis8);
+    EXPECT_EQ(platform::ReadProfileString("haoma", "x", "", 2048, table), zis.substr(0, 2046));
+    EXPECT_EQ(platform::ReadProfileString("haoma", "y", "", 2048, table), "a" + zis.substr(0, 2046));
+    EXPECT_EQ(platform::ReadProfileString("haoma", "z", "", 2048, table), "??" + zis.substr(0, 2044));
 }
 
 }  // namespace

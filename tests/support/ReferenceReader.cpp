@@ -188,15 +188,27 @@ bool IsWellFormedUtf8(std::string_view text) {
     return true;
 }
 
+// Whether `text` splits into code page 936 characters with no byte left
+// over: a lead byte 81..FE always with its trail byte, no 0xFF.
+bool IsWholeCp936(std::string_view text) {
+    for (std::string_view c : SplitChars(text, Charset::Cp936)) {
+        const auto first = static_cast<unsigned char>(c[0]);
+        if (first == 0xFF || (c.size() == 1 && first >= 0x81)) return false;
+    }
+    return true;
+}
+
 std::optional<std::string> ReferenceFindProfileValue(std::string_view content, std::string_view section,
                                                      std::string_view key) {
     if (StartsWith(content, "\xFF\xFE")) return ReadUtf8(DecodeUtf16(content.substr(2), false), section, key);
     if (StartsWith(content, "\xFE\xFF")) return ReadUtf8(DecodeUtf16(content.substr(2), true), section, key);
     if (StartsWith(content, "\xEF\xBB\xBF")) return ReadUtf8(content.substr(3), section, key);
-    if (auto value = Read(content, Charset::Cp936, section, key)) return value;
     bool ascii = true;
     for (char c : content) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii && IsWellFormedUtf8(content)) return ReadUtf8(content, section, key);
+    const bool utf8 = !ascii && IsWellFormedUtf8(content);
+    if (utf8 && !IsWholeCp936(content)) return ReadUtf8(content, section, key);
+    if (auto value = Read(content, Charset::Cp936, section, key)) return value;
+    if (utf8) return ReadUtf8(content, section, key);
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
+#include "support/MissingCharacter.h"
 #include "support/ProcessStats.h"
 #include "ui/Unit1.h"
 
@@ -133,7 +134,8 @@ void RobustnessTest::longRun()
                             ? qEnvironmentVariableIntValue("QUORVANE_LONG_RUN_QUERIES")
                             : 10000;
     const int warmUp = std::min(300, queries / 10);
-    const QString typed[] = {QStringLiteral("好"), QStringLiteral("传"), QString()};
+    const QString typed[] = {QStringLiteral("好"), QString::fromUtf8(testing_support::kMissingCharacterUtf8),
+                             QString()};
     const QString shown[] = {QStringLiteral("47447"), kNotFound, kNotFound};  // empty: unchanged
     const testing_support::Watchdog watchdog("the long run", kHang);
     long fdsAtStart = 0, rssAtStart = 0;

@@ -22,11 +22,13 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
 
 namespace {
 
 const QString kNotFound = QStringLiteral("没有这个字\r请等待更新");
+const QString kMissing = QString::fromUtf8(testing_support::kMissingCharacterUtf8);
 
 // Code page 936 bytes: [haoma], 好=47447, 你=27290 27292, 错=12<FF>34 (a
 // byte that starts no character), 中国=5060 (two characters, one key), and
@@ -194,7 +196,7 @@ void WindowTest::controlFacts_data()
     QTest::newRow("Label1") << "Label1" << "TLabel" << QRect(56, 32, 201, 25) << "Quorvane1.0" << 19 << windowText;
     QTest::newRow("Label2") << "Label2" << "TLabel" << QRect(80, 80, 73, 17) << "输入汉字：" << 13 << windowText;
     QTest::newRow("d2") << "d2" << "TLabel" << QRect(152, 152, 129, 41) << "" << 13 << windowText;
-    QTest::newRow("Label4") << "Label4" << "TLabel" << QRect(80, 203, 137, 17) << "码表：Unicode Unihan 15.0" << 8
+    QTest::newRow("Label4") << "Label4" << "TLabel" << QRect(80, 203, 137, 17) << "码表：Unicode Unihan 16.0" << 8
                             << QColor(Qt::red);
     QTest::newRow("d1") << "d1" << "TEdit" << QRect(152, 77, 57, 21) << "" << 11 << windowText;
     QTest::newRow("Button1") << "Button1" << "TButton" << QRect(112, 112, 75, 25) << "查询" << 11 << windowText;
@@ -294,7 +296,7 @@ void WindowTest::query_data()
     QTest::newRow("two codes") << "你" << Trigger::Mouse << "27290 27292";
     QTest::newRow("two characters, one key") << "中国" << Trigger::Mouse << "5060";
     QTest::newRow("stored byte that starts no character") << "错" << Trigger::Mouse << "12\uFFFD34";
-    QTest::newRow("not in the table") << "传" << Trigger::Mouse << kNotFound;
+    QTest::newRow("not in the table") << kMissing << Trigger::Mouse << kNotFound;
     QTest::newRow("blanks count") << " 好" << Trigger::Mouse << kNotFound;
     QTest::newRow("a question mark is a key like any other") << "?" << Trigger::Mouse << "8000";
     QTest::newRow("no code page 936 form") << "😀" << Trigger::Mouse << kNotFound;
@@ -313,7 +315,7 @@ void WindowTest::query()
 
 void WindowTest::notFoundShowsTwoLines()
 {
-    Query(QStringLiteral("传"));
+    Query(kMissing);
     TLabel* d2 = Control<TLabel>("d2");
     const int lineHeight = QFontMetrics(d2->font()).height();
     QVERIFY(2 * lineHeight <= d2->height());
@@ -339,7 +341,7 @@ void WindowTest::secondQueryReplacesTheFirst()
 {
     Query(QStringLiteral("好"));
     QCOMPARE(Shown(), QStringLiteral("47447"));
-    Query(QStringLiteral("传"));
+    Query(kMissing);
     QCOMPARE(Shown(), kNotFound);
     Query(QStringLiteral("你"));
     QCOMPARE(Shown(), QStringLiteral("27290 27292"));

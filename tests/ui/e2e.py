@@ -24,7 +24,7 @@ SKIP = 77
 SCREEN = (1280, 1024)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 FOUND = ("好", "47447")
-MISSING = "传"
+MISSING = "癋"  # in code page 936, without a code in Unihan
 NOT_FOUND_LINES = ["没有这个字", "请等待更新"]
 # Every wait is this many times longer where the program runs slower, as
 # under the sanitizers: QUORVANE_TIMEOUT_SCALE=4.
@@ -94,9 +94,10 @@ class Session:
 
 def start_display(session):
     read_end, write_end = os.pipe()
-    session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
-                   "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                  stderr=subprocess.DEVNULL)
+    session.xvfb_log = os.path.join(session.runtime, "Xvfb.log")
+    with open(session.xvfb_log, "wb") as log:
+        session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                       "-nolisten", "tcp"], pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()
@@ -160,6 +161,48 @@ def close_window(display, window):
     x11.XCloseDisplay(connection)
 
 
+def bind_keys(display, characters):
+    """Gives each character a key of its own in the X server's keyboard map.
+
+    xdotool types a character that has no key by binding one for a moment,
+    typing it and taking the binding back; the program may look the key up
+    after the binding is gone, and the character is lost. Bound here, before
+    the program starts, the keys are there for good, and xdotool uses them.
+    """
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure("cannot open the display to bind keys")
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per_key = ctypes.c_int()
+        mapping = x11.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per_key))
+        free = [low.value + k for k in range(count)
+                if not any(mapping[k * per_key.value + i] for i in range(per_key.value))]
+        x11.XFree(mapping)
+        if len(free) < len(characters):
+            raise Failure("the keyboard map has no free keys to bind")
+        for keycode, character in zip(reversed(free), characters):
+            keysym = (ctypes.c_ulong * 1)(0x01000000 | ord(character))  # a Unicode keysym
+            x11.XChangeKeyboardMapping(connection, keycode, 1, keysym, 1)
+        x11.XSync(connection, 0)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
 def accessibles(root, depth=0):
     yield root
     if depth < 8:
@@ -184,10 +227,12 @@ def main():
         skip("pyatspi is not installed (Debian: python3-pyatspi)")
 
     session = Session()
+    app = None
     signal.signal(signal.SIGALRM, lambda *_: (_ for _ in ()).throw(Failure("the test took too long")))
     signal.alarm(150)
     try:
         start_display(session)
+        bind_keys(session.env["DISPLAY"], [FOUND[0], MISSING])
         start_buses(session)
         # The accessibility library reads the buses from the environment.
         os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
@@ -198,11 +243,12 @@ def main():
         elsewhere = tempfile.mkdtemp(dir=session.runtime)
         app = session.start([program], cwd=elsewhere, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
+        started = time.monotonic()
         window = wait_for("the window", lambda: session.run(
             ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.pid), "--name", "^Form1$"]
         ).stdout.split()[:1])[0]
         x, y, width, height = window_geometry(session, window)
-        print(f"window at {x},{y}, {width}x{height}")
+        print(f"window at {x},{y}, {width}x{height}, shown after {time.monotonic() - started:.1f} s")
         if (width, height) != (310, 380):
             raise Failure(f"window is {width}x{height}, not 310x380")
         if (x, y) != ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2):
@@ -232,12 +278,21 @@ def main():
             text = entry.queryText()
             return text.getText(0, text.characterCount)
 
+        def focused():
+            return entry.getState().contains(pyatspi.STATE_FOCUSED)
+
         def query(character, select_first):
             if select_first:
                 session.run(["xdotool", "mousemove", str(x + 180), str(y + 87), "click", "1"])
+            # Keys go where the focus is once the program has seen it move.
+            wait_for("the focus in the edit box", focused, timeout=5)
+            if select_first:
                 session.run(["xdotool", "key", "ctrl+a"])
             session.run(["xdotool", "type", "--delay", "100", character])
-            wait_for(f"{character} in the edit box", lambda: entry_text() == character, timeout=5)
+            try:
+                wait_for(f"{character} in the edit box", lambda: entry_text() == character, timeout=5)
+            except Failure as failure:
+                raise Failure(f"{failure}; it holds {entry_text()!r}") from None
             session.run(["xdotool", "mousemove", str(bx + bw // 2), str(by + bh // 2), "click", "1"])
 
         # The edit box has the focus at the start: just type.
@@ -262,6 +317,20 @@ def main():
         print("closing the window ended the program with exit code 0")
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"FAILED: {failure}")
+        if app is not None:
+            print(f"the program {'is still running' if app.poll() is None else f'ended with {app.returncode}'}")
+            windows = session.run(["xdotool", "search", "--name", "."]).stdout.split()
+            for w in windows:
+                print(f"  window {w}: {session.run(['xdotool', 'getwindowname', w]).stdout.strip()!r}")
+            if app.poll() is None:
+                os.killpg(app.pid, signal.SIGTERM)
+            output = app.communicate(timeout=10)[0].decode(errors="replace")
+            print(f"its output:\n{output}" if output else "it wrote nothing")
+            xvfb = session.processes[0]
+            print(f"Xvfb on {session.env.get('DISPLAY')} "
+                  f"{'is still running' if xvfb.poll() is None else f'ended with {xvfb.returncode}'}; its log:")
+            with open(session.xvfb_log, errors="replace") as log:
+                print(log.read())
         return 1
     finally:
         signal.alarm(0)
