@@ -153,8 +153,13 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
             // key at every place of a long line that nearly holds it would be
             // quadratic. Without a line break in the key, the compare stops
             // within the line.
-            if (search_.StandsAt(text_, pos, key))
-                if (auto value = ValueAt(pos, key)) return value;
+            if (search_.StandsAt(text_, pos, key)) {
+                // In a key line for `key` blanks or the '=' come next; a
+                // longer key that starts with it goes no further.
+                const std::size_t next = pos + key.size();
+                if (next < text_.size() && (text_[next] == '=' || IsBlank(text_[next])))
+                    if (auto value = ValueAt(pos, key)) return value;
+            }
             // What the search finds later in this line starts no line either,
             // and ends up below.
             from = pos + 1;
