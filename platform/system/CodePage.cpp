@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/system/ByteSearch.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -167,23 +169,12 @@ namespace {
 
 enum class Utf8Kind { Ascii, Utf8, Invalid };
 
-// Whether the eight bytes at `p` are all ASCII.
-bool AsciiWord(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080u) == 0;
-}
-
 Utf8Kind ClassifyUtf8(std::string_view bytes) {
     bool ascii = true;
     for (std::size_t i = 0; i < bytes.size();) {
-        // Tables are mostly ASCII: a word at a time over it.
-        if (i + 8 <= bytes.size() && AsciiWord(bytes.data() + i)) {
-            i += 8;
-            continue;
-        }
+        // Tables are mostly ASCII: runs of it 16 or 32 bytes at a time.
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
+            i = std::min(ByteSearch::Active().FindNonAscii(bytes, i), bytes.size());
             continue;
         }
         const std::size_t n = Utf8CharLength(bytes.substr(i));

@@ -179,7 +179,9 @@ TEST(HostileSearch, KeysThatDefeatTheUsualSearchesCostLinearTime) {
         const std::uint64_t searched = platform::SearchedBytes() - before;
         std::printf("[ report   ] %s: %llu bytes searched, %.2f times the table\n", c.name,
                     static_cast<unsigned long long>(searched), static_cast<double>(searched) / c.table.size());
-        EXPECT_LE(searched, 4 * c.table.size());
+        // A few passes: the encoding check, the candidates (two bytes a
+        // place), the walks to the lines' ends.
+        EXPECT_LE(searched, 6 * c.table.size());
     }
 }
 
