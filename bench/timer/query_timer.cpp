@@ -34,7 +34,8 @@ double MedianMicroseconds(int rounds, const std::function<void()>& run) {
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(times.begin(), times.begin() + rounds / 2, times.end());
     return times[rounds / 2];
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     const auto write = [&](const char* name, const std::string& content) {
         const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
         return path;
     };
 
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
 
     std::printf("query_timer: %d rounds each, median wall time; byte search path %s\n\n", rounds,
                 platform::ByteSearch::Active().Name());
-    std::printf("| query | table bytes | read only, us | read alone, us | QueryCode, us | QueryCode / read alone |\n");
+    std::printf(
+        "| query | table bytes | read only, us | read alone, us | QueryCode, us | QueryCode / read alone "
+        "|\n");
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     int status = 0;
     for (const Query& q : queries) {
