@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: the application with its one window.
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"

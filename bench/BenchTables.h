@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code tables the query benchmarks read: the shipped one, and larger ones
 // made at start in a temporary folder, each with a key to find near its end
 // and a key it lacks, plus the copies the other readers need and the shipped

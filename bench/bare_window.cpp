@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a Qt 6 Widgets program with a window does: one QWidget holding
 // one QLabel. bench/startup.sh starts it against the program.
 //

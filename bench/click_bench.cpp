@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Click to answer: in the real main window (offscreen), how long from a click
 // on the button Button1 until the label d2 holds the answer, against the same
 // query through lookup::QueryCode alone. Both run in turn, in one loop, many

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* mapwait: starts a program and reports how long its first top-level window
  * took to be mapped (and, where the X server has the DAMAGE extension, to be
  * first drawn into), and the program's peak resident memory at those moments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one query of the code table costs, against the least a query that
 // re-reads the table can do and against other initialization-file readers
 // doing the same query on the same table afresh.

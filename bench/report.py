@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs query_bench and prints the ratios that matter, as Markdown tables.
 
     bench/report.py [--bench PATH] [--repetitions N] [--min-time S] [--all]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Start-up of the window program against a bare Qt 6 window, under a private
 # Xvfb: time until the first top-level window is mapped (and first drawn
 # into), the CPU time used until then, and peak resident memory (VmHWM) at the

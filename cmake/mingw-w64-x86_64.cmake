@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross compiling for 64-bit Windows with mingw-w64, from Linux.
 #
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUORVANE_BUILD_GUI=OFF

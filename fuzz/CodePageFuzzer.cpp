@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the code page conversions: the input is taken as code page 936, as
 // UTF-8 and as UTF-16, and every conversion's promises are checked.
 #include <cstddef>

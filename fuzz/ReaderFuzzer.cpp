@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the profile reader against the reference reader of the tests: the
 // input is a typed key, a section name and a file (see ReaderFuzzInput.h).
 #include <cstddef>

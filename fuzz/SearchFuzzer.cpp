@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the byte search, every path the processor has, against plain
 // byte-by-byte searches and std::search (see SearchFuzzInput.h).
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzzers' seed inputs into fuzz/corpus/: one file for each shape
 of table, key or text worth starting from. Inputs the fuzzers found are kept
 beside them under their own names; this script leaves those alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code table lookup: one typed text in, the text the result label shows out.
 #pragma once
 

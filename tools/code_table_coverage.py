@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints how much of two lists of characters the code table covers, as a
 Markdown table:
 - the Table of General Standard Chinese Characters (通用规范汉字表, 2013), by

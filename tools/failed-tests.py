@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints the name and the whole output of every failed test in CTest's JUnit
 reports (ctest --output-junit FILE), for the end of a failed test run.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs, on Debian, what building and testing the program needs, where it
 # is missing.
 # Usage: tools/install-deps.sh [run|test|windows]

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Draws the program icon MAINICON: the character 四 in a square, 32 x 32
 pixels in 16 colours, written as a 4-bit palette PNG.
 

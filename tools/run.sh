@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets up, builds and starts the program.
 set -eu
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Screenshots of the main window under a private Xvfb: at start, after a
 # query the code table answers, after one it cannot, and at twice the scale.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build-ui, BUILD_DIR/screenshots)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test of the program: the fuzz corpus and a
 # short fuzz, the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the lookup built for Windows and run under Wine,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer), replays every input of fuzz/corpus/ through them
 # and then fuzzes each for a short while (FUZZ_SECONDS, 60 by default).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds everything CMake configures (the window too, where Qt is there) a
 # second time with AddressSanitizer and UndefinedBehaviorSanitizer, in its own
 # build folder, and runs every test with CTest. Any report fails the run.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the reader's tests, and a short fuzz of the reader against the
 # reference reader, once on each path of the byte search the processor has
 # (QUORVANE_SEARCH=avx2, sse2, portable): the reader takes the best path, so

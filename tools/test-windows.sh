@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the code table lookup and its tests as Windows programs with
 # mingw-w64, and runs them under Wine in a fresh, temporary Wine prefix, on
 # Debian. Needs no display. Ends with CTest's summary line.

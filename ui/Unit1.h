@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: type a character, press 查询, read its four-corner code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core of the query benchmark timed with the standard clock alone, so
 // that it builds and runs wherever the lookup does (the Windows cross build,
 // under Wine, has no Google Benchmark): QueryCode against reading the table

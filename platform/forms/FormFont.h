@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts of the forms and their labels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application: one per process. It makes the Qt application object,
 // owns the forms, and runs the event loop until the main form closes.
 //

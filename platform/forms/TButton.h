@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button: clicked by the mouse, by Space, and by Enter or Return while
 // it has the focus. Never a default button, so Enter elsewhere does not click it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line text entry box.
 #pragma once
 

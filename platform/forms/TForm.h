@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A top-level window whose controls sit at fixed places in its client area.
 //
 // - Its size as designed is its outer size, frame included, where the window

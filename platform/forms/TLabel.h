@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static text in a fixed box: the label of the forms.
 #pragma once
 

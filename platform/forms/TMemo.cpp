@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/forms/TMemo.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)

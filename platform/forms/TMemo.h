@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A multi-line text box: word wrap, no scroll bars, Tab moves the focus on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte searches under the profile reader: where one of two bytes stands
 // (a line's end: CR or LF), where a needle may stand, and whether it stands
 // there. Every path is the same source on every platform:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between UTF-8 and code page 936 (GBK), the code page of the
 // code table and of every text the lookup takes and gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a whole file, safely, for the profile reader.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile reader: one value from an initialization file, read the way
 // Windows reads files made there.
 //

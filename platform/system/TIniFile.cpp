@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/system/TIniFile.h"
 
 #include "platform/system/ProfileReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An initialization-file reader bound to one file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lookup against tables that fight back: rewritten while it reads them,
 // not files at all, enormous, gone; and against typed texts no person types.
 // Every query must end in good time with the stored value or the not-found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many thousands of queries in one process: found, not found and empty in
 // turn. After a warm-up, the open descriptors and the resident memory must
 // not grow. QUORVANE_LONG_RUN_QUERIES sets the count (valgrind runs a smaller

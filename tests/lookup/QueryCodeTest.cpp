@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lookup/QueryCode.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table that ships with the program, read through the lookup.
 #include "lookup/QueryCode.h"
 #include "support/MissingCharacter.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Every four-corner code that the installed Unihan (Debian's unicode-data,
 15.0) gives a character of code page 936 is in the committed table,
 unchanged. Exits 77 (skipped) where that Unihan is not installed, or is newer

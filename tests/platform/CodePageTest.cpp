@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/system/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input of the fuzzers' corpora (fuzz/corpus/), checked by the fuzzers'
 // own oracles: the findings of earlier fuzzing stay fixed in builds without
 // libFuzzer too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The profile reader's table of cases, shared by the tests of the reader and
 // of the reference reader that the fuzzer compares it with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference reader that the fuzzer holds the profile reader to must itself
 // pass the reader's table of cases.
 #include "support/ReferenceReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the code page conversions promise, checked on any bytes: shared by the
 // code page fuzzer and by the test that replays its corpus in every build.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes written out in hex for failure messages: "D7 D6 ", at most 200 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character the tests look up as one that no code table of theirs holds:
 // 癋 (U+764B), in code page 936 but without a code in Unihan, so the shipped
 // table lacks it too. Its trail byte is 'F', and the shipped table holds 癴,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What this process holds, for tests that check nothing piles up: open file
 // descriptors and memory, as Linux reports them in /proc/self; on Windows the
 // open handles. Elsewhere every figure is -1.

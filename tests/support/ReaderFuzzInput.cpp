@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ReaderFuzzInput.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader fuzzer's input format, and its oracle, shared by the fuzz target
 // and by the test that replays the fuzz corpus in every build.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second profile reader, written as the plain line-by-line reading of the
 // rules at the top of platform/system/ProfileReader.h: decode the file, split
 // it into lines, split each line into characters, classify the line, walk.

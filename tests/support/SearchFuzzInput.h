@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The byte search fuzzer's input format, and its oracle, shared by the fuzz
 // target, the test that replays its corpus and the byte search's tests.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test's description as a GoogleTest name.
 #pragma once
 

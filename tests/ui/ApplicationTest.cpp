@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: its title rule, and a run from the first form
 // shown to the main form's closing. It makes the Qt application object
 // itself, as the program does, so this test runs without one.

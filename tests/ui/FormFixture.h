@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tests set up: a code table beside the test program, where
 // the window looks for it, and a fresh main window shown and active.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form classes on their own: what each control shows and how it answers
 // the keyboard and the mouse.
 #include <QAccessible>

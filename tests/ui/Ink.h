@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a widget shows, read off its pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing any text, Chinese included, as key events (QTest::keyClicks takes
 // only Latin-1).
 #pragma once

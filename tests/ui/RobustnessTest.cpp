@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window against what no person types, and for a long time: a
 // megabyte pasted into d1, lone surrogates, characters code page 936 lacks,
 // control characters and line breaks; then many thousands of queries, with

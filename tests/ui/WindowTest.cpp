@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as a person meets it: its controls, their texts, fonts and
 // places, the tab order, the queries, and resizing. It looks codes up in a
 // small code table that the test writes beside itself, where the program

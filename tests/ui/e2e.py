@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built program as a person meets it, on a private X server.
 
 Starts Xvfb, a session bus and the accessibility bus, then the program from

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a test program from a copy of it in FOLDER, with the code table that
 # lies beside the program (if any) copied too, from the working directory
 # WORKDIR, through EMULATOR if one is given, with the arguments ARGS.

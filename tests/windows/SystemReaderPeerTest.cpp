@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our profile reader against the system's GetPrivateProfileStringA, over the
 // reader's table of cases, with the ANSI code page 936. Built when cross
 // compiling, where the system is Wine: the places where Wine's reader is known
