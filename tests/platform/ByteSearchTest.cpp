@@ -79,6 +79,9 @@ TEST(ByteSearch, ComparesUpToTheFirstDifference) {
 }
 
 TEST(ByteSearch, EdgesOfTheText) {
+    // The queries hold views: their texts must outlive them.
+    const std::string a40(40, 'a');
+    const std::string_view highBytes("\x80\xFF\x7F\x00\x01", 5);
     const SearchQuery queries[] = {
         {"", "", 0, 0, 'a', 'b'},
         {"", "a", 0, 0, 'a', 'b'},
@@ -86,9 +89,9 @@ TEST(ByteSearch, EdgesOfTheText) {
         {"abc", "", 4, 0, 'a', 'b'},
         {"abc", "abcd", 0, 0, 'a', 'd'},
         {"abc", "c", 3, 0, 'c', 'c'},
-        {std::string(40, 'a'), std::string(40, 'a'), 1, 0, 'b', 'b'},
+        {a40, a40, 1, 0, 'b', 'b'},
         // bytes above 0x7F compare as bytes, whatever the sign of char
-        {"\x80\xFF\x7F\x00\x01", "\xFF\x7F", 0, 5, '\xFF', '\x00'},
+        {highBytes, "\xFF\x7F", 0, 5, '\xFF', '\x00'},
     };
     for (const SearchQuery& query : queries) EXPECT_EQ(CheckSearch(query), "");
 }
