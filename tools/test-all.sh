@@ -21,10 +21,15 @@ rm -f build*/junit*.xml
 
 # A temporary folder of this run's own: whatever a test leaves behind in it is
 # found at the end. Others may pass through it (the unreadable-file test reads
-# as the user nobody).
-TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-tests.XXXXXX") || exit 1
-chmod 755 "$TMPDIR"
-export TMPDIR
+# as the user nobody). Beside it, a runtime folder for the programs that keep
+# one for the session (Qt does, under TMPDIR where none is set), removed at
+# the end.
+run=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-tests.XXXXXX") || exit 1
+chmod 755 "$run"
+mkdir -m 755 "$run/tmp" && mkdir -m 700 "$run/runtime" || exit 1
+TMPDIR="$run/tmp"
+XDG_RUNTIME_DIR="$run/runtime"
+export TMPDIR XDG_RUNTIME_DIR
 export QUORVANE_WERROR=ON
 
 failed=""
@@ -59,7 +64,7 @@ if [ -n "$left" ]; then
     echo "$left"
     failed="$failed leftovers"
 fi
-rm -rf "$TMPDIR"
+rm -rf "$run"
 
 if [ -n "$failed" ]; then
     for name in $failed; do

@@ -25,14 +25,19 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 cmake --build "$build" -j"$(nproc)"
 
 # A Wine of our own: a fresh prefix, no display, no Mono or Gecko to offer.
-WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")"
-export WINEPREFIX
+# Everything Wine makes goes into one scratch folder, removed at the end: the
+# prefix, and the server's socket folder, which Wine keeps under TMPDIR.
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")"
+WINEPREFIX="$scratch/prefix"
+TMPDIR="$scratch/tmp"
+mkdir "$WINEPREFIX" "$TMPDIR"
+export WINEPREFIX TMPDIR
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
     timeout 30 wineserver -k 2>/dev/null || true
     timeout 30 wineserver -w 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -41,13 +46,11 @@ trap 'exit 130' INT TERM
 # for each.
 wineserver -p
 echo "making the Wine prefix $WINEPREFIX"
-if ! timeout 180 wineboot -i >"$WINEPREFIX.log" 2>&1; then
-    cat "$WINEPREFIX.log"
-    rm -f "$WINEPREFIX.log"
+if ! timeout 180 wineboot -i >"$scratch/wineboot.log" 2>&1; then
+    cat "$scratch/wineboot.log"
     echo "wineboot failed" >&2
     exit 1
 fi
-rm -f "$WINEPREFIX.log"
 
 status=0
 timeout 1200 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600 \
