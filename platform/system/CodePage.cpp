@@ -201,10 +201,15 @@ bool IsCp936Text(std::string_view bytes) {
 
 }  // namespace
 
-FileEncoding DetectFileEncoding(std::string_view bytes) {
+std::optional<FileEncoding> MarkedEncoding(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) return FileEncoding::Utf16LittleEndian;
     if (bytes.starts_with("\xFE\xFF")) return FileEncoding::Utf16BigEndian;
     if (bytes.starts_with("\xEF\xBB\xBF")) return FileEncoding::Utf8Marked;
+    return std::nullopt;
+}
+
+FileEncoding DetectFileEncoding(std::string_view bytes) {
+    if (const auto marked = MarkedEncoding(bytes)) return *marked;
     // Each check stops at the first byte that rules its encoding out, which
     // in a table of the other encoding comes early.
     if (ClassifyUtf8(bytes) != Utf8Kind::Utf8) return FileEncoding::Cp936;

@@ -39,6 +39,10 @@ enum class FileEncoding {
     Cp936OrUtf8,        // valid both ways: code page 936 first, then UTF-8
 };
 
+// The encoding that `bytes` names by its byte-order mark, if it starts with
+// one: Utf16LittleEndian, Utf16BigEndian or Utf8Marked.
+std::optional<FileEncoding> MarkedEncoding(std::string_view bytes);
+
 // The encoding of a text file whose whole content is `bytes`. A byte-order
 // mark decides. Without one, a file that is valid UTF-8 with bytes above
 // ASCII but cannot be code page 936 (a lead byte with no trail byte after it,

@@ -272,7 +272,9 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
     try {
         if (const auto bytes = ReadRegularFile(file, limits.size)) {
             const std::string_view content = bytes->View();
-            const bool utf16 = content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF");
+            const auto marked = MarkedEncoding(content);
+            const bool utf16 =
+                marked == FileEncoding::Utf16LittleEndian || marked == FileEncoding::Utf16BigEndian;
             if (!utf16 || content.size() <= limits.utf16Size)
                 value = FindValue(content, section, key, bufferSize);
         }

@@ -11,6 +11,7 @@ Usage: e2e.py PATH/TO/quorvane
 Exits 77 (skipped) where Xvfb, xdotool, dbus-launch or the accessibility
 stack (at-spi2-core, python3-pyatspi) is missing.
 """
+import contextlib
 import ctypes
 import os
 import re
@@ -128,16 +129,42 @@ def window_geometry(session, window):
     return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
+def x11():
+    """Xlib through ctypes, with the signatures of the calls made here."""
+    lib = ctypes.CDLL("libX11.so.6")
+    display, int_p = ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)
+    for name, result, args in (
+            ("XOpenDisplay", display, [ctypes.c_char_p]),
+            ("XCloseDisplay", ctypes.c_int, [display]),
+            ("XFlush", ctypes.c_int, [display]),
+            ("XSync", ctypes.c_int, [display, ctypes.c_int]),
+            ("XFree", ctypes.c_int, [ctypes.c_void_p]),
+            ("XInternAtom", ctypes.c_ulong, [display, ctypes.c_char_p, ctypes.c_int]),
+            ("XSendEvent", ctypes.c_int, [display, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]),
+            ("XDisplayKeycodes", ctypes.c_int, [display, int_p, int_p]),
+            ("XGetKeyboardMapping", ctypes.POINTER(ctypes.c_ulong), [display, ctypes.c_ubyte, ctypes.c_int, int_p]),
+            ("XChangeKeyboardMapping", ctypes.c_int,
+             [display, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int])):
+        function = getattr(lib, name)
+        function.restype, function.argtypes = result, args
+    return lib
+
+
+@contextlib.contextmanager
+def connected(display, why):
+    """An Xlib connection to `display`, closed afterwards."""
+    lib = x11()
+    connection = lib.XOpenDisplay(display.encode())
+    if not connection:
+        raise Failure(f"cannot open the display to {why}")
+    try:
+        yield lib, connection
+    finally:
+        lib.XCloseDisplay(connection)
+
+
 def close_window(display, window):
     """Asks the window to close as a window manager's close button does."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -147,19 +174,16 @@ def close_window(display, window):
     class Event(ctypes.Union):
         _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
 
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise Failure("cannot open the display to close the window")
-    event = Event()
-    event.client.type = 33  # ClientMessage
-    event.client.window = int(window)
-    event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-    event.client.format = 32
-    event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-    event.client.data[1] = 0  # CurrentTime
-    x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
-    x11.XFlush(connection)
-    x11.XCloseDisplay(connection)
+    with connected(display, "close the window") as (lib, connection):
+        event = Event()
+        event.client.type = 33  # ClientMessage
+        event.client.window = int(window)
+        event.client.message_type = lib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.client.format = 32
+        event.client.data[0] = lib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        event.client.data[1] = 0  # CurrentTime
+        lib.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event))
+        lib.XFlush(connection)
 
 
 def bind_keys(display, characters):
@@ -170,38 +194,21 @@ def bind_keys(display, characters):
     after the binding is gone, and the character is lost. Bound here, before
     the program starts, the keys are there for good, and xdotool uses them.
     """
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
-    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    connection = x11.XOpenDisplay(display.encode())
-    if not connection:
-        raise Failure("cannot open the display to bind keys")
-    try:
+    with connected(display, "bind keys") as (lib, connection):
         low, high = ctypes.c_int(), ctypes.c_int()
-        x11.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
+        lib.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
         count = high.value - low.value + 1
         per_key = ctypes.c_int()
-        mapping = x11.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per_key))
+        mapping = lib.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per_key))
         free = [low.value + k for k in range(count)
                 if not any(mapping[k * per_key.value + i] for i in range(per_key.value))]
-        x11.XFree(mapping)
+        lib.XFree(mapping)
         if len(free) < len(characters):
             raise Failure("the keyboard map has no free keys to bind")
         for keycode, character in zip(reversed(free), characters):
             keysym = (ctypes.c_ulong * 1)(0x01000000 | ord(character))  # a Unicode keysym
-            x11.XChangeKeyboardMapping(connection, keycode, 1, keysym, 1)
-        x11.XSync(connection, 0)
-    finally:
-        x11.XCloseDisplay(connection)
+            lib.XChangeKeyboardMapping(connection, keycode, 1, keysym, 1)
+        lib.XSync(connection, 0)
 
 
 def accessibles(root, depth=0):
