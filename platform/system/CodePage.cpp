@@ -78,9 +78,18 @@ private:
 
 const char* IconvName(Encoding e) { return e == Encoding::Utf8 ? "UTF-8" : "CP936"; }
 
+// Whether UTF-8 `text` holds one of Unicode's tag characters, U+E0000 to
+// U+E007F (F3 A0 80 80 to F3 A0 81 BF).
+bool HoldsTagCharacter(std::string_view text) {
+    for (auto at = text.find("\xF3\xA0"); at != text.npos; at = text.find("\xF3\xA0", at + 1))
+        if (at + 2 < text.size() && (text[at + 2] == '\x80' || text[at + 2] == '\x81')) return true;
+    return false;
+}
+
 class Converter {
 public:
-    Converter(Encoding from, Encoding to) : cd_(iconv_open(IconvName(to), IconvName(from))) {}
+    Converter(Encoding from, Encoding to)
+        : cd_(iconv_open(IconvName(to), IconvName(from))), fromUtf8_(from == Encoding::Utf8) {}
     ~Converter() { if (ok()) iconv_close(cd_); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -88,10 +97,15 @@ public:
 private:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t cd_;
+    bool fromUtf8_;
 };
 
 std::optional<std::string> Converter::operator()(std::string_view text) const {
     if (!ok()) return std::nullopt;
+    // glibc's iconv drops tag characters without a word instead of failing
+    // on them: "好" and a tag would become "好", and match that key. Code
+    // page 936 has no form for them, as Windows' converter says.
+    if (fromUtf8_ && HoldsTagCharacter(text)) return std::nullopt;
     // Back to the initial state: an earlier call may have failed halfway.
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out(text.size() * 2 + 16, '\0');

@@ -49,6 +49,9 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xD7 \xD7\xD6"), "\xEF\xBF\xBD \xE5\xAD\x97");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("a\xF0\x9F\x98\x80" "b\xE5\xAD\x97"), "a?b\xD7\xD6");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC3x\xE5\xAD"), "?x??");
+    // A tag character (U+E003F) has no form in code page 936: it fails, it is not dropped.
+    EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), std::nullopt);
+    EXPECT_EQ(platform::Utf8ToCp936Replacing("\xE5\xAD\x97\xF3\xA0\x80\xBF"), "\xD7\xD6?");
     // Overlong forms, surrogates and code points past U+10FFFF are invalid
     // UTF-8 byte by byte, whatever their shape.
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80" "a\xED\xA0\x80" "b\xF4\x90\x80\x80"), "??a???b????");
