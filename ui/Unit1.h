@@ -4,15 +4,13 @@
 
 #include "platform/forms/TForm.h"
 
-class QObject;
 class TButton;
 class TEdit;
 class TLabel;
 class TMemo;
+class TObject;
 
 class TForm1 : public TForm {
-    Q_OBJECT
-
 public:
     TLabel* Label1 = nullptr;   // the title
     TLabel* Label2 = nullptr;   // "输入汉字："
@@ -24,10 +22,12 @@ public:
     TMemo* Memo1 = nullptr;     // the rhyme of the four corners
 
     // Looks d1's text up in the code table and shows the answer in d2. An
-    // empty text changes nothing.
-    void Button1Click(QObject* Sender);
+    // empty text changes nothing; a text holding a character that the code
+    // table cannot hold (one code page 936 lacks) is not found.
+    void Button1Click(TObject* Sender);
 
-    explicit TForm1(QWidget* owner = nullptr);
+    // The form and its controls, from the form description Unit1.ui.
+    TForm1();
 };
 
 extern TForm1* Form1;

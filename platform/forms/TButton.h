@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
-// A push button: clicked by the mouse, by Space, and by Enter or Return while
-// it has the focus. Never a default button, so Enter elsewhere does not click it.
+// A push button. It raises OnClick when clicked by the mouse, and on Space or
+// Enter while it has the focus. It is never a default button: Enter pressed
+// in another control does not click it.
+//
+//     std::string Caption() const;          // code page 936
+//     void SetCaption(std::string_view);    // code page 936
+//     TNotifyEvent OnClick;                 // the button is the sender
 #pragma once
 
-#include <QPushButton>
+#include "platform/forms/TObject.h"
+#include "TButtonSide.h"
+#include "platform/forms/FormFace.h"
 
-class TButton : public QPushButton {
-    Q_OBJECT
-
-public:
-    explicit TButton(QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-};
+static_assert(forms::HasCaption<TButton>);
+static_assert(requires(TButton& button) {
+    { button.OnClick } -> std::same_as<TNotifyEvent&>;
+});

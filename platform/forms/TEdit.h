@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// A one-line text entry box.
+// A one-line text entry box. It takes text of any length and scrolls it
+// sideways when it is wider than the box.
+//
+//     std::optional<std::string> Text() const;  // code page 936; std::nullopt
+//                                               // when it holds a character
+//                                               // code page 936 lacks
+//     void SetText(std::string_view);           // code page 936
 #pragma once
 
-#include <QLineEdit>
+#include "platform/forms/TObject.h"
+#include "TEditSide.h"
+#include "platform/forms/FormFace.h"
 
-class TEdit : public QLineEdit {
-    Q_OBJECT
-
-public:
-    // No length limit; the text scrolls sideways when it is wider than the box.
-    explicit TEdit(QWidget* parent = nullptr);
-};
+static_assert(forms::HasText<TEdit>);

@@ -1,45 +1,20 @@
 // SPDX-License-Identifier: MIT
 // A static text in a fixed box: the label of the forms.
+//
+// - Its caption is clipped to the box, never wrapped; a CR, an LF or a CR LF
+//   pair starts a new line.
+// - "&" underlines the character after it as an access key; "&&" shows "&".
+// - It paints its background in the form's colour; a later label paints over
+//   an earlier one where their boxes meet.
+// - Its own font (a face and a height in pixels, and a colour), given by the
+//   form description.
+//
+//     std::string Caption() const;          // code page 936
+//     void SetCaption(std::string_view);    // code page 936
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <QWidget>
+#include "platform/forms/TObject.h"
+#include "TLabelSide.h"
+#include "platform/forms/FormFace.h"
 
-class TLabel : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE setText)
-    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
-    Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
-
-public:
-    explicit TLabel(QWidget* parent = nullptr);
-
-    // The text as set. A CR, an LF or a CR LF pair starts a new line; "&"
-    // underlines the character after it and "&&" shows one "&".
-    QString text() const { return text_; }
-    void setText(const QString& text);
-
-    // The label's own font: a face name and a height in pixels.
-    QString fontFamily() const { return fontFamily_; }
-    void setFontFamily(const QString& family);
-    int fontPixelSize() const { return fontPixelSize_; }
-    void setFontPixelSize(int pixels);
-
-    // The text as a reader hears it: one "\n" between lines, access key marks
-    // removed. The label's accessible name and accessible text.
-    QString accessibleText() const;
-
-    // `text` cut at each CR, LF and CR LF pair.
-    static QStringList SplitLines(const QString& text);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void ApplyFont();
-
-    QString text_;
-    QString fontFamily_;
-    int fontPixelSize_ = 0;
-};
+static_assert(forms::HasCaption<TLabel>);

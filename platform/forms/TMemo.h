@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
-// A multi-line text box: word wrap, no scroll bars, Tab moves the focus on.
+// A multi-line text box: it wraps words and shows no scroll bars; Tab moves
+// the focus on. Read-only, it still takes the focus and its text can be
+// selected and copied, not changed.
+//
+//     std::optional<std::string> Text() const;  // code page 936, as TEdit's
+//     void SetText(std::string_view);           // code page 936
 #pragma once
 
-#include <QPlainTextEdit>
+#include "platform/forms/TObject.h"
+#include "TMemoSide.h"
+#include "platform/forms/FormFace.h"
 
-class TMemo : public QPlainTextEdit {
-    Q_OBJECT
-
-public:
-    explicit TMemo(QWidget* parent = nullptr);
-
-    // As QPlainTextEdit::setReadOnly, but a read-only memo keeps a caret and
-    // its text stays selectable by mouse and keyboard and copyable.
-    void setReadOnly(bool readOnly);
-};
+static_assert(forms::HasText<TMemo>);

@@ -20,7 +20,7 @@
 
 #include "Ink.h"
 #include "Keys.h"
-#include "platform/forms/FormFont.h"
+#include "platform/forms/qt/FormFont.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TForm.h"

@@ -7,7 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/forms/FormFont.h"
+#include "platform/forms/qt/FormFont.h"
+#include "platform/forms/qt/FormText.h"
 
 namespace {
 
@@ -165,4 +166,14 @@ void TLabel::paintEvent(QPaintEvent*)
                          line);
         top += lineHeight;
     }
+}
+
+std::string TLabel::Caption() const
+{
+    return forms::ToCp936Replacing(text_);
+}
+
+void TLabel::SetCaption(std::string_view text)
+{
+    setText(forms::FromCp936(text));
 }

@@ -12,7 +12,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include "platform/forms/FormFont.h"
+#include "platform/forms/qt/FormFont.h"
+#include "platform/forms/qt/FormText.h"
 #include "platform/forms/TApplication.h"
 
 namespace {
@@ -264,4 +265,14 @@ void TForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (event->isAccepted() && Application && Application->MainForm() == this)
         Application->Terminate();
+}
+
+std::string TForm::Caption() const
+{
+    return forms::ToCp936Replacing(windowTitle());
+}
+
+void TForm::SetCaption(std::string_view text)
+{
+    setWindowTitle(forms::FromCp936(text));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/forms/FormFont.h"
+#include "platform/forms/qt/FormFont.h"
 
 namespace forms {
 

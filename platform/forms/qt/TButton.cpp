@@ -3,11 +3,27 @@
 
 #include <QKeyEvent>
 
+#include "platform/forms/qt/FormText.h"
+
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
+}
+
+std::string TButton::Caption() const
+{
+    return forms::ToCp936Replacing(text());
+}
+
+void TButton::SetCaption(std::string_view text)
+{
+    setText(forms::FromCp936(text));
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The Qt side of TLabel (platform/forms/TLabel.h): a widget that paints its
+// text itself.
+#pragma once
+
+#include "platform/forms/TObject.h"
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class TLabel : public QWidget, public TObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
+    Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    std::string Caption() const;
+    void SetCaption(std::string_view text);
+
+    // The text as set. A CR, an LF or a CR LF pair starts a new line; "&"
+    // underlines the character after it and "&&" shows one "&".
+    QString text() const { return text_; }
+    void setText(const QString& text);
+
+    // The label's own font: a face name and a height in pixels.
+    QString fontFamily() const { return fontFamily_; }
+    void setFontFamily(const QString& family);
+    int fontPixelSize() const { return fontPixelSize_; }
+    void setFontPixelSize(int pixels);
+
+    // The text as a reader hears it: one "\n" between lines, access key marks
+    // removed. The label's accessible name and accessible text.
+    QString accessibleText() const;
+
+    // `text` cut at each CR, LF and CR LF pair.
+    static QStringList SplitLines(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ApplyFont();
+
+    QString text_;
+    QString fontFamily_;
+    int fontPixelSize_ = 0;
+};
