@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "platform/forms/TApplication.h"
+
+#include "platform/forms/TForm.h"
+#include "platform/forms/win32/Win32Support.h"
+#include "platform/system/ProgramFile.h"
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+TApplication theApplication;
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    // Run() has destroyed the forms; if it did not run to its end, the
+    // process is ending and Windows takes the windows back.
+}
+
+std::wstring TApplication::TitleFromFileName(std::wstring_view fileName)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < fileName.size(); ++i) {
+        if (fileName[i] == L'\\' || fileName[i] == L'/' || fileName[i] == L':')
+            start = i + 1;
+    }
+    std::wstring title(fileName.substr(start));
+    const size_t dot = title.find(L'.');
+    if (dot != std::wstring::npos)
+        title.resize(dot);
+    if (title.size() > 1)
+        CharLowerBuffW(title.data() + 1, DWORD(title.size() - 1));
+    return title;
+}
+
+void TApplication::Initialize()
+{
+    if (handle_)
+        return;
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&WindowProcedure);
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.lpszClassName = kApplicationClass;
+    RegisterClassExW(&windowClass);
+
+    title_ = TitleFromFileName(platform::ProgramFileName().wstring());
+    // No size, at the middle of the screen: only its taskbar button is seen.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExW(0, kApplicationClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                              nullptr, nullptr, instance, nullptr);
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    forms_.push_back(form);
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    if (!handle_)
+        return;
+    if (mainForm_) {
+        ShowWindow(handle_, SW_SHOWNOACTIVATE);
+        mainForm_->Show();
+    }
+    MSG message;
+    while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    DestroyForms();
+    DestroyWindow(handle_);
+    handle_ = nullptr;
+}
+
+void TApplication::Terminate()
+{
+    if (!terminated_)
+        PostQuitMessage(0);
+    terminated_ = true;
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            terminated_ = true;
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void TApplication::DestroyForms()
+{
+    std::vector<TForm*> forms;
+    forms.swap(forms_);
+    mainForm_ = nullptr;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        delete *it;
+}
+
+std::intptr_t __stdcall TApplication::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
+                                                      std::intptr_t lParam)
+{
+    TForm* const main = Application ? Application->MainForm() : nullptr;
+    const HWND form = main ? main->Handle() : nullptr;
+    switch (message) {
+    case WM_ACTIVATE:
+        // Activated from its taskbar button: the main form takes over.
+        if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form) && IsWindowEnabled(form)) {
+            SetActiveWindow(form);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (form) {
+            PostMessageW(form, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_RESTORE && form) {
+            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            SetActiveWindow(form);
+            return result;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

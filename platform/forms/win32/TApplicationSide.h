@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The Win32 side of TApplication (platform/forms/TApplication.h). As a
+// Windows program's application object does, it keeps a window of its own:
+// never seen itself, it owns the forms and stands for the program on the
+// taskbar, its button showing the application's title and icon. Minimizing
+// the main form minimizes the application window, which hides the forms it
+// owns; restoring it from the taskbar brings them back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/win32/TWinControl.h"
+
+class TForm;
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Registers the window classes, loads the common controls (version 6,
+    // as the program's manifest asks) and makes the application window.
+    void Initialize();
+
+    // Creates a form of class TFormClass, owned by the application, and
+    // stores it in *reference. The first form created is the main form.
+    template <class TFormClass>
+    void CreateForm(TFormClass** reference)
+    {
+        auto* form = new TFormClass();
+        *reference = form;
+        AddForm(form);
+    }
+
+    // Shows the main form and dispatches messages until Terminate() (which
+    // destroying the main form calls); then destroys the forms.
+    void Run();
+    void Terminate();
+
+    // Dispatches the messages waiting in the queue, and returns.
+    void ProcessMessages();
+
+    TForm* MainForm() const { return mainForm_; }
+    HWND Handle() const { return handle_; }
+
+    // The title: TitleFromFileName() of the program file.
+    std::wstring Title() const { return title_; }
+
+    // `fileName` without its directory (cut after the last backslash, slash
+    // or colon), cut at its first dot, every letter after the first in lower
+    // case: "C:\QUORVANE.EXE" -> "Quorvane".
+    static std::wstring TitleFromFileName(std::wstring_view fileName);
+
+private:
+    static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
+                                                   std::intptr_t lParam);
+    void AddForm(TForm* form);
+    void DestroyForms();
+
+    HWND handle_ = nullptr;
+    std::vector<TForm*> forms_;
+    TForm* mainForm_ = nullptr;
+    std::wstring title_;
+    bool terminated_ = false;
+};
+
+extern TApplication* Application;

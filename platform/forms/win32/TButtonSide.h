@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// The Win32 side of TButton (platform/forms/TButton.h): a BUTTON window, a
+// push button that is never the default one. It clicks on the mouse and on
+// Space as every push button does, and on Enter while it has the focus.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/forms/win32/TWinControl.h"
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TForm* owner);
+
+    std::string Caption() const;
+    void SetCaption(std::string_view text);
+    void SetCaptionW(std::wstring_view text) { SetTextW(text); }
+
+    TNotifyEvent OnClick;
+    // Raises OnClick.
+    void Click();
+
+    void Place() override;
+
+protected:
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+};

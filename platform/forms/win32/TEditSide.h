@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The Win32 side of TEdit (platform/forms/TEdit.h): an EDIT window, one line,
+// scrolling sideways, with no length limit.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/win32/TWinControl.h"
+
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TForm* owner);
+
+    std::optional<std::string> Text() const;
+    void SetText(std::string_view text);
+
+    void Place() override;
+
+protected:
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+};

@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: MIT
+#include "platform/forms/TForm.h"
+
+#include <algorithm>
+
+#include "platform/forms/TApplication.h"
+#include "platform/forms/TButton.h"
+#include "platform/forms/TEdit.h"
+#include "platform/forms/win32/Win32Support.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TForm";
+constexpr int kDesignDpi = 96;
+constexpr int kDesignTextHeight = 13;  // the form's text height as laid out
+constexpr int kLineStep = 8;           // a scroll bar arrow's step, in design pixels
+
+void RegisterFormClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&DefWindowProcW);
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kFormClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>())
+{
+    RegisterFormClass();
+    const HWND owner = Application ? Application->Handle() : nullptr;
+    handle_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+    SetDpi(forms::win32::DpiOf(handle_));
+}
+
+TForm::~TForm()
+{
+    controls_.clear();
+    if (handle_) {
+        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+        DestroyWindow(handle_);
+    }
+}
+
+std::string TForm::Caption() const
+{
+    return forms::win32::ToCp936Replacing(CaptionW());
+}
+
+void TForm::SetCaption(std::string_view text)
+{
+    SetCaptionW(forms::win32::FromCp936(text));
+}
+
+std::wstring TForm::CaptionW() const
+{
+    return forms::win32::WindowText(handle_);
+}
+
+void TForm::SetCaptionW(std::wstring_view text)
+{
+    const std::wstring whole(text);
+    SetWindowTextW(handle_, whole.c_str());
+}
+
+void TForm::SetDesignSize(int width, int height)
+{
+    designWidth_ = width;
+    designHeight_ = height;
+    if (shown_)
+        SetWindowPos(handle_, nullptr, 0, 0, Scale(width), Scale(height),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::SetFontW(std::wstring_view face, int pixels)
+{
+    font_ = {std::wstring(face), pixels};
+    SetDpi(dpi_);  // the scale follows the font's text height
+}
+
+void TForm::SetTabOrder(std::initializer_list<TWinControl*> controls)
+{
+    tabOrder_.assign(controls.begin(), controls.end());
+}
+
+void TForm::Adopt(TWinControl* control)
+{
+    controls_.emplace_back(control);
+    // Below those made before it: Tab, and Windows' accessibility, take the
+    // controls in the order they were made.
+    SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int TForm::Scale(int designPixels) const
+{
+    return MulDiv(designPixels, scaleNumerator_, scaleDenominator_);
+}
+
+forms::win32::FontSpec TForm::FontSpecFor(const TWinControl& control) const
+{
+    forms::win32::FontSpec spec = control.OwnFont().face.empty() ? font_ : control.OwnFont();
+    if (spec.face.empty())
+        spec.face = L"MS Sans Serif";
+    if (spec.pixels <= 0)
+        spec.pixels = 11;
+    return spec;
+}
+
+HFONT TForm::FontFor(const TWinControl& control) const
+{
+    return fonts_->Get(FontSpecFor(control), dpi_);
+}
+
+HFONT TForm::FallbackFontFor(const TWinControl& control) const
+{
+    return fonts_->Get({forms::win32::SimplifiedChineseFace(), FontSpecFor(control).pixels}, dpi_);
+}
+
+HFONT TForm::SystemControlFont(const TWinControl& control) const
+{
+    const forms::win32::FontSpec spec = FontSpecFor(control);
+    if (fonts_->DrawsChinese(spec, dpi_))
+        return fonts_->Get(spec, dpi_);
+    return FallbackFontFor(control);
+}
+
+void TForm::SetDpi(unsigned dpi)
+{
+    dpi_ = dpi;
+    if (dpi == unsigned(kDesignDpi)) {
+        scaleNumerator_ = scaleDenominator_ = 1;
+    } else {
+        // The font's height scales with the resolution; the rest with the
+        // text height of the scaled font.
+        forms::win32::FontSpec spec = font_;
+        if (spec.face.empty())
+            spec = {L"MS Sans Serif", 11};
+        const HDC dc = GetDC(handle_);
+        const HGDIOBJ old = SelectObject(dc, fonts_->Get(spec, dpi));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(handle_, dc);
+        scaleNumerator_ = metrics.tmHeight > 0 ? int(metrics.tmHeight) : MulDiv(kDesignTextHeight, int(dpi), kDesignDpi);
+        scaleDenominator_ = kDesignTextHeight;
+    }
+    PlaceControls();
+}
+
+void TForm::PlaceControls()
+{
+    for (const auto& control : controls_)
+        control->Place();
+    UpdateScrollBars();
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TForm::Show()
+{
+    if (!shown_) {
+        shown_ = true;
+        // Centred on the primary monitor, at the size as designed, scaled.
+        const POINT origin = {0, 0};
+        const HMONITOR monitor = MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        GetMonitorInfoW(monitor, &info);
+        const int width = Scale(designWidth_);
+        const int height = Scale(designHeight_);
+        const RECT& area = info.rcMonitor;
+        SetWindowPos(handle_, nullptr, area.left + (area.right - area.left - width) / 2,
+                     area.top + (area.bottom - area.top - height) / 2, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // Placed where the monitor's resolution differs from the one it was
+        // made at, the window has had WM_DPICHANGED by now.
+    }
+    ShowWindow(handle_, SW_SHOWNORMAL);
+    SetForegroundWindow(handle_);
+    if (!lastFocus_ && !tabOrder_.empty())
+        lastFocus_ = tabOrder_.front()->Handle();
+    if (lastFocus_)
+        SetFocus(lastFocus_);
+    UpdateWindow(handle_);
+}
+
+void TForm::FocusNext(TWinControl* from, bool forward)
+{
+    if (tabOrder_.empty())
+        return;
+    const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), from);
+    size_t index = at == tabOrder_.end() ? (forward ? tabOrder_.size() - 1 : 0) : size_t(at - tabOrder_.begin());
+    for (size_t step = 0; step < tabOrder_.size(); ++step) {
+        index = forward ? (index + 1) % tabOrder_.size() : (index + tabOrder_.size() - 1) % tabOrder_.size();
+        TWinControl* next = tabOrder_[index];
+        if (next->Handle() && IsWindowVisible(next->Handle()) && IsWindowEnabled(next->Handle())) {
+            SetFocus(next->Handle());
+            // An edit box entered by Tab has its text selected, ready to be typed over.
+            if (dynamic_cast<TEdit*>(next))
+                SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+            ScrollInView(*next);
+            return;
+        }
+    }
+}
+
+void TForm::ScrollInView(const TWinControl& control)
+{
+    RECT client;
+    GetClientRect(handle_, &client);
+    RECT box;
+    GetWindowRect(control.Handle(), &box);
+    MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&box), 2);
+    int x = scrollX_, y = scrollY_;
+    if (box.left < 0)
+        x += box.left;
+    else if (box.right > client.right)
+        x += std::min(box.left, box.right - client.right);
+    if (box.top < 0)
+        y += box.top;
+    else if (box.bottom > client.bottom)
+        y += std::min(box.top, box.bottom - client.bottom);
+    ScrollTo(x, y);
+}
+
+void TForm::UpdateScrollBars()
+{
+    if (updatingBars_ || !handle_)
+        return;
+    updatingBars_ = true;
+    // The area the controls cover, from the client area's corner.
+    int contentWidth = 0, contentHeight = 0;
+    for (const auto& control : controls_) {
+        const forms::win32::DesignRect& b = control->DesignBounds();
+        contentWidth = std::max(contentWidth, Scale(b.left + b.width));
+        contentHeight = std::max(contentHeight, Scale(b.top + b.height));
+    }
+    // The client area without bars, and with each that is needed.
+    RECT client;
+    GetClientRect(handle_, &client);
+    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+    const int barWidth = forms::win32::MetricFor(SM_CXVSCROLL, dpi_);
+    const int barHeight = forms::win32::MetricFor(SM_CYHSCROLL, dpi_);
+    int viewWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    int viewHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool needH = contentWidth > viewWidth;
+    bool needV = contentHeight > viewHeight;
+    if (needH)
+        viewHeight -= barHeight;
+    if (needV)
+        viewWidth -= barWidth;
+    if (!needH && contentWidth > viewWidth) {
+        needH = true;
+        viewHeight -= barHeight;
+    }
+    if (!needV && contentHeight > viewHeight) {
+        needV = true;
+        viewWidth -= barWidth;
+    }
+
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_RANGE | SIF_PAGE;
+    bar.nMin = 0;
+    bar.nMax = needH ? contentWidth - 1 : 0;
+    bar.nPage = needH ? UINT(std::max(1, viewWidth)) : 0;
+    SetScrollInfo(handle_, SB_HORZ, &bar, TRUE);
+    bar.nMax = needV ? contentHeight - 1 : 0;
+    bar.nPage = needV ? UINT(std::max(1, viewHeight)) : 0;
+    SetScrollInfo(handle_, SB_VERT, &bar, TRUE);
+    ShowScrollBar(handle_, SB_HORZ, needH);
+    ShowScrollBar(handle_, SB_VERT, needV);
+    updatingBars_ = false;
+    // Ranges that shrank pull the content back.
+    ScrollTo(needH ? std::min(scrollX_, contentWidth - viewWidth) : 0,
+             needV ? std::min(scrollY_, contentHeight - viewHeight) : 0);
+}
+
+void TForm::ScrollTo(int x, int y)
+{
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_POS;
+    bar.nPos = std::max(0, x);
+    SetScrollInfo(handle_, SB_HORZ, &bar, TRUE);
+    bar.nPos = std::max(0, y);
+    SetScrollInfo(handle_, SB_VERT, &bar, TRUE);
+    // The bars keep the position in range.
+    bar.fMask = SIF_POS;
+    GetScrollInfo(handle_, SB_HORZ, &bar);
+    const int newX = (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL) ? bar.nPos : 0;
+    GetScrollInfo(handle_, SB_VERT, &bar);
+    const int newY = (GetWindowLongW(handle_, GWL_STYLE) & WS_VSCROLL) ? bar.nPos : 0;
+    if (newX == scrollX_ && newY == scrollY_)
+        return;
+    const int dx = scrollX_ - newX, dy = scrollY_ - newY;
+    scrollX_ = newX;
+    scrollY_ = newY;
+    ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+void TForm::OnScroll(int which, unsigned request)
+{
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    GetScrollInfo(handle_, which, &bar);
+    int position = bar.nPos;
+    const int line = Scale(kLineStep);
+    switch (request) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= int(bar.nPage); break;
+    case SB_PAGEDOWN: position += int(bar.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = bar.nTrackPos; break;
+    case SB_TOP: position = bar.nMin; break;
+    case SB_BOTTOM: position = bar.nMax; break;
+    default: return;
+    }
+    if (which == SB_HORZ)
+        ScrollTo(position, scrollY_);
+    else
+        ScrollTo(scrollX_, position);
+}
+
+TWinControl* TForm::ControlOf(HWND window) const
+{
+    for (const auto& control : controls_) {
+        if (control->Handle() == window)
+            return control.get();
+    }
+    return nullptr;
+}
+
+void TForm::ButtonClicked(HWND button)
+{
+    if (auto* control = dynamic_cast<TButton*>(ControlOf(button)))
+        control->Click();
+}
+
+std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
+                                               std::intptr_t lParam)
+{
+    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        form->handle_ = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->WindowProc(message, wParam, lParam);
+}
+
+std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam)
+            ButtonClicked(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_CTLCOLORSTATIC: {
+        // A read-only memo keeps the colours of a text box.
+        const HWND control = reinterpret_cast<HWND>(lParam);
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        wchar_t windowClass[16] = {};
+        GetClassNameW(control, windowClass, 16);
+        if (lstrcmpiW(windowClass, L"EDIT") == 0) {
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SIZE:
+        UpdateScrollBars();
+        break;
+    case WM_HSCROLL:
+        if (!lParam)
+            OnScroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_VSCROLL:
+        if (!lParam)
+            OnScroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        if (style & WS_VSCROLL)
+            ScrollTo(scrollX_, scrollY_ - notches * 3 * Scale(kLineStep));
+        else if (style & WS_HSCROLL)
+            ScrollTo(scrollX_ - notches * 3 * Scale(kLineStep), scrollY_);
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        SetDpi(LOWORD(wParam));
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(handle_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The focus leaves with the form and comes back to where it was.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(handle_, focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ && IsWindow(lastFocus_)) {
+            SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (lastFocus_ && IsWindow(lastFocus_))
+            SetFocus(lastFocus_);
+        return 0;
+    case WM_SYSCOMMAND:
+        // The main form minimizes with the application, as its taskbar button.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this
+            && Application->Handle()) {
+            ShowWindow(Application->Handle(), SW_MINIMIZE);
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        if (Application && Application->MainForm() == this)
+            Application->Terminate();
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// The Win32 side of TForm (platform/forms/TForm.h): a top-level window of our
+// own class, owned by the application's window, with the controls as child
+// windows.
+//
+// - Positions, sizes and fonts are given in pixels at 96 dots per inch. On a
+//   screen of another resolution the form's font height is scaled by the
+//   ratio of the two, and then every position and size by the ratio of that
+//   scaled font's text height to 13, the text height the form was laid out
+//   with. Each monitor's own resolution counts (the program is aware of it,
+//   per monitor): moved to another monitor, the form scales anew.
+// - Controls are placed in the order they were created; a later one paints
+//   over an earlier one where they meet, and Windows' accessibility reads
+//   them in that order.
+// - Its background is the system's button face colour (COLOR_BTNFACE), which
+//   a high contrast theme changes.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/TObject.h"
+#include "platform/forms/win32/TWinControl.h"
+
+struct HFONT__;
+typedef HFONT__* HFONT;
+
+namespace forms::win32 {
+class FontCache;
+}
+
+class TForm : public TObject {
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    std::string Caption() const;
+    void SetCaption(std::string_view text);
+
+    HWND Handle() const { return handle_; }
+
+    // What the form description sets.
+    void SetName(std::wstring_view name) { name_ = name; }
+    const std::wstring& Name() const { return name_; }
+    void SetDesignSize(int width, int height);  // the outer size, frame included
+    int DesignWidth() const { return designWidth_; }
+    int DesignHeight() const { return designHeight_; }
+    void SetCaptionW(std::wstring_view text);
+    std::wstring CaptionW() const;
+    void SetFontW(std::wstring_view face, int pixels);
+    const forms::win32::FontSpec& OwnFont() const { return font_; }
+    void SetTabOrder(std::initializer_list<TWinControl*> controls);
+    const std::vector<TWinControl*>& TabOrder() const { return tabOrder_; }
+
+    // The controls, in the order they were created. The form owns them.
+    const std::vector<std::unique_ptr<TWinControl>>& Controls() const { return controls_; }
+
+    // Shows the form; the first time, at its scaled size, centred on the
+    // primary monitor, with the focus on the first control of the tab order.
+    void Show();
+
+    // The dots per inch it is laid out for, and a design length at that scale.
+    unsigned Dpi() const { return dpi_; }
+    int Scale(int designPixels) const;
+    // The font of a control (its own, or the form's), at the form's scale;
+    // FallbackFont is the Simplified Chinese face at the same height, for
+    // characters that the font has no glyph for.
+    HFONT FontFor(const TWinControl& control) const;
+    HFONT FallbackFontFor(const TWinControl& control) const;
+    // The font for a system control (edit box, button, memo): the form's font,
+    // or the Simplified Chinese face where the form's face has no Chinese
+    // glyphs at all.
+    HFONT SystemControlFont(const TWinControl& control) const;
+
+    // Focus moves: from `from` to the next (or the previous) control in the
+    // tab order, scrolled into view.
+    void FocusNext(TWinControl* from, bool forward);
+    void ScrollInView(const TWinControl& control);
+    // Where the content is scrolled to, in pixels.
+    int ScrollX() const { return scrollX_; }
+    int ScrollY() const { return scrollY_; }
+
+    // For the controls: the form takes a control it is the owner of.
+    void Adopt(TWinControl* control);
+    // A click on a button of this form.
+    void ButtonClicked(HWND button);
+
+private:
+    static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
+                                                   std::intptr_t lParam);
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void SetDpi(unsigned dpi);
+    void PlaceControls();
+    void UpdateScrollBars();
+    void ScrollTo(int x, int y);
+    void OnScroll(int bar, unsigned request);
+    TWinControl* ControlOf(HWND window) const;
+    forms::win32::FontSpec FontSpecFor(const TWinControl& control) const;
+
+    HWND handle_ = nullptr;
+    std::wstring name_;
+    int designWidth_ = 0;
+    int designHeight_ = 0;
+    forms::win32::FontSpec font_;
+    std::vector<std::unique_ptr<TWinControl>> controls_;
+    std::vector<TWinControl*> tabOrder_;
+    std::unique_ptr<forms::win32::FontCache> fonts_;
+    unsigned dpi_ = 96;
+    int scaleNumerator_ = 1;     // a design length times this, divided by
+    int scaleDenominator_ = 1;   // this, is its length on the screen
+    int scrollX_ = 0;
+    int scrollY_ = 0;
+    bool shown_ = false;
+    bool updatingBars_ = false;
+    HWND lastFocus_ = nullptr;
+};

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "platform/forms/TLabel.h"
+
+#include <vector>
+
+#include "platform/forms/TForm.h"
+#include "platform/forms/win32/Win32Support.h"
+
+TLabel::TLabel(TForm* owner) : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
+
+std::string TLabel::Caption() const
+{
+    return forms::win32::ToCp936Replacing(TextW());
+}
+
+void TLabel::SetCaption(std::string_view text)
+{
+    SetCaptionW(forms::win32::FromCp936(text));
+}
+
+void TLabel::SetCaptionW(std::wstring_view text)
+{
+    SetTextW(text);
+}
+
+std::vector<std::wstring> TLabel::SplitLines(std::wstring_view text)
+{
+    std::vector<std::wstring> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' || text[i] == L'\n') {
+            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+std::wstring TLabel::StripAccessKey(std::wstring_view line, std::size_t* underline)
+{
+    std::wstring shown;
+    *underline = std::wstring::npos;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == L'&' && i + 1 < line.size()) {
+            ++i;
+            if (line[i] != L'&' && *underline == std::wstring::npos)
+                *underline = shown.size();
+        }
+        shown += line[i];
+    }
+    return shown;
+}
+
+std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // Paint() fills the background itself
+    case WM_SETTEXT: {
+        // The system's label paints its new text at once, its own way.
+        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+        const std::intptr_t result = Default(message, wParam, lParam);
+        SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Handle(), nullptr, TRUE);
+        return result;
+    }
+    default:
+        return TWinControl::WindowProc(message, wParam, lParam);
+    }
+}
+
+void TLabel::Paint()
+{
+    const HWND window = Handle();
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window, &paint);
+    RECT box;
+    GetClientRect(window, &box);
+
+    // A later control paints over this one where they meet.
+    bool later = false;
+    for (const auto& control : Form()->Controls()) {
+        if (control.get() == this) {
+            later = true;
+            continue;
+        }
+        if (!later || !IsWindowVisible(control->Handle()))
+            continue;
+        RECT other;
+        GetWindowRect(control->Handle(), &other);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&other), 2);
+        RECT overlap;
+        if (IntersectRect(&overlap, &other, &box))
+            ExcludeClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
+    }
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
+
+    FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+    const HFONT font = Form()->FontFor(*this);
+    const HFONT fallback = Form()->FallbackFontFor(*this);
+    const COLORREF colour = HasFontColor() ? COLORREF(FontColor()) : GetSysColor(COLOR_WINDOWTEXT);
+    SetTextColor(dc, colour);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+
+    int top = 0;
+    for (const std::wstring& line : SplitLines(TextW())) {
+        size_t underline;
+        const std::wstring shown = StripAccessKey(line, &underline);
+        const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, font, shown);
+        const int baseline = top + metrics.tmAscent;
+        int x = 0;
+        int underlineLeft = -1, underlineRight = -1;
+        // Runs of characters that the label's font draws, and of those that
+        // the Chinese face draws in its place.
+        for (size_t start = 0; start < shown.size();) {
+            const bool own = hasGlyph[start] != 0;
+            size_t end = start + 1;
+            while (end < shown.size() && (hasGlyph[end] != 0) == own)
+                ++end;
+            SelectObject(dc, own ? font : fallback);
+            const int count = int(end - start);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, shown.data() + start, count, &extent);
+            if (underline != std::wstring::npos && underline >= start && underline < end) {
+                SIZE before{}, through{};
+                GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start), &before);
+                GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start) + 1, &through);
+                underlineLeft = x + before.cx;
+                underlineRight = x + through.cx;
+            }
+            ExtTextOutW(dc, x, baseline, 0, nullptr, shown.data() + start, UINT(count), nullptr);
+            x += extent.cx;
+            start = end;
+        }
+        if (underlineLeft >= 0) {
+            const RECT mark = {underlineLeft, baseline + 1, underlineRight, baseline + 2};
+            const HBRUSH brush = CreateSolidBrush(colour);
+            FillRect(dc, &mark, brush);
+            DeleteObject(brush);
+        }
+        top += metrics.tmHeight;
+        if (top >= box.bottom)
+            break;
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(window, &paint);
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The Win32 side of TLabel (platform/forms/TLabel.h): a STATIC window (read by
+// Windows' accessibility as static text named by its caption) that paints
+// its caption itself: line by line, clipped to its box, with the access key
+// underlined, and each character the label's font lacks in the Simplified
+// Chinese face.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/win32/TWinControl.h"
+
+class TLabel : public TWinControl {
+public:
+    explicit TLabel(TForm* owner);
+
+    std::string Caption() const;
+    void SetCaption(std::string_view text);
+    std::wstring CaptionW() const { return TextW(); }
+    void SetCaptionW(std::wstring_view text);
+
+    // `text` cut at each CR, LF and CR LF pair.
+    static std::vector<std::wstring> SplitLines(std::wstring_view text);
+    // A line as shown: "&" marks are taken out, "&&" is one "&". `underline`
+    // is where the access key is, or npos.
+    static std::wstring StripAccessKey(std::wstring_view line, std::size_t* underline);
+
+protected:
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+private:
+    void Paint();
+};

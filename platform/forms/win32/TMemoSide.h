@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The Win32 side of TMemo (platform/forms/TMemo.h): a multi-line EDIT window
+// that wraps words and has no scroll bars. Its text is given and read with
+// its lines ended by LF; the window holds them ended by CR LF.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/win32/TWinControl.h"
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TForm* owner);
+
+    std::optional<std::string> Text() const;
+    void SetText(std::string_view text);
+    std::wstring TextLinesW() const;            // lines ended by LF
+    void SetTextLinesW(std::wstring_view text);  // lines ended by CR, LF or CR LF
+    // The form description's name for it.
+    void SetTextW(std::wstring_view text) { SetTextLinesW(text); }
+
+    void SetReadOnly(bool readOnly);
+    bool ReadOnly() const;
+
+    void Place() override;
+
+protected:
+    std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+};
