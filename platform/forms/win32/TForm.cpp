@@ -144,18 +144,30 @@ void TForm::SetDpi(unsigned dpi)
         scaleNumerator_ = scaleDenominator_ = 1;
     } else {
         // The font's height scales with the resolution; the rest with the
-        // text height of the scaled font.
+        // text height of the scaled font, against that of the font as
+        // designed (13 where the face is the designer's own MS Sans Serif,
+        // but the face found here may be a substitute of other proportions).
         forms::win32::FontSpec spec = font_;
         if (spec.face.empty())
             spec = {L"MS Sans Serif", 11};
         const HDC dc = GetDC(handle_);
+        TEXTMETRICW scaled{}, designed{};
         const HGDIOBJ old = SelectObject(dc, fonts_->Get(spec, dpi));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
+        GetTextMetricsW(dc, &scaled);
+        SelectObject(dc, fonts_->Get(spec, kDesignDpi));
+        GetTextMetricsW(dc, &designed);
         SelectObject(dc, old);
         ReleaseDC(handle_, dc);
-        scaleNumerator_ = metrics.tmHeight > 0 ? int(metrics.tmHeight) : MulDiv(kDesignTextHeight, int(dpi), kDesignDpi);
-        scaleDenominator_ = kDesignTextHeight;
+        // A bitmap face comes in a few sizes only, and its text height would
+        // jump from one to the next: the resolutions' ratio stands for it.
+        const bool scalable = (scaled.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+        if (scalable && scaled.tmHeight > 0 && designed.tmHeight > 0) {
+            scaleNumerator_ = int(scaled.tmHeight);
+            scaleDenominator_ = int(designed.tmHeight);
+        } else {
+            scaleNumerator_ = MulDiv(kDesignTextHeight, int(dpi), kDesignDpi);
+            scaleDenominator_ = kDesignTextHeight;
+        }
     }
     PlaceControls();
 }

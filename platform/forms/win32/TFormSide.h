@@ -6,8 +6,10 @@
 // - Positions, sizes and fonts are given in pixels at 96 dots per inch. On a
 //   screen of another resolution the form's font height is scaled by the
 //   ratio of the two, and then every position and size by the ratio of that
-//   scaled font's text height to 13, the text height the form was laid out
-//   with. Each monitor's own resolution counts (the program is aware of it,
+//   scaled font's text height to its text height at 96 dots per inch (13 for
+//   the designer's MS Sans Serif; a face that stands in for it may differ).
+//   A bitmap face, which has no scaled size, scales by the resolutions'
+//   ratio. Each monitor's own resolution counts (the program is aware of it,
 //   per monitor): moved to another monitor, the form scales anew.
 // - Controls are placed in the order they were created; a later one paints
 //   over an earlier one where they meet, and Windows' accessibility reads

@@ -1,0 +1,525 @@
+// SPDX-License-Identifier: MIT
+// The main window on Windows as a person meets it: the window's facts, each
+// control's place, text and font, the tab order, the keys, the queries, the
+// line breaks and clipping in the labels' pixels, scaling by the screen's
+// resolution and scrolling. It looks codes up in a small code table that the
+// test writes beside itself, where the program reads its table. The windows
+// take the focus: run one such test program at a time on a display.
+#include <gtest/gtest.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/TApplication.h"
+#include "platform/forms/TButton.h"
+#include "platform/forms/TEdit.h"
+#include "platform/forms/TLabel.h"
+#include "platform/forms/TMemo.h"
+#include "support/MissingCharacter.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+const std::wstring kNotFound = L"\u6CA1\u6709\u8FD9\u4E2A\u5B57\r\u8BF7\u7B49\u5F85\u66F4\u65B0";
+const std::wstring kGood = L"\u597D";    // 好
+const std::wstring kYou = L"\u4F60";     // 你
+const std::wstring kMissing = L"\u764B"; // 癋: in code page 936, not in the table
+
+// Code page 936: 好=47447, 你=27290 27292, and ?=8000, which a character
+// without a code page 936 form would find if it were sent as "?".
+const std::string kTable = "[haoma]\r\n\xBA\xC3=47447\r\n\xC4\xE3=27290 27292\r\n?=8000\r\n";
+
+std::wstring ProgramDirectory()
+{
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
+    std::wstring name(path, length);
+    return name.substr(0, name.find_last_of(L"\\/") + 1);
+}
+
+std::wstring TablePath()
+{
+    return ProgramDirectory() + L"MB.ini";
+}
+
+void WriteTable(const std::string& bytes)
+{
+    std::ofstream table(std::filesystem::path(TablePath()), std::ios::binary | std::ios::trunc);
+    table << bytes;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[1024] = {};
+    SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, int(std::size(name)));
+    return name;
+}
+
+// A control's box in its form's client area.
+RECT BoxOf(HWND control)
+{
+    RECT box;
+    GetWindowRect(control, &box);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i) {
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+}
+
+// The key `key` pressed and released in `window`, as the keyboard would
+// send it, with Shift held if asked.
+void PressKey(HWND window, WPARAM key, bool shift = false)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    Pump();  // the character the key makes comes with TranslateMessage
+    PostMessageW(window, WM_KEYUP, key, LPARAM(0xC0000001));
+    Pump();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// The form's client area as pixels, top-down rows of 0x00RRGGBB.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<DWORD> bits;
+    DWORD At(int x, int y) const { return bits[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
+};
+
+Pixels Capture(HWND form)
+{
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    RECT client;
+    GetClientRect(form, &client);
+    Pixels shot;
+    shot.width = client.right;
+    shot.height = client.bottom;
+    shot.bits.resize(size_t(shot.width) * size_t(shot.height));
+    const HDC screen = GetDC(form);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const DWORD* rows = static_cast<const DWORD*>(bits);
+    for (size_t i = 0; i < shot.bits.size(); ++i) {
+        const DWORD bgr = rows[i];
+        shot.bits[i] = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(form, screen);
+    return shot;
+}
+
+DWORD Rgb(COLORREF colour)
+{
+    return (DWORD(GetRValue(colour)) << 16) | (DWORD(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// The rows of `box` that hold a pixel other than the background.
+std::vector<bool> InkRows(const Pixels& shot, const RECT& box, DWORD background)
+{
+    std::vector<bool> rows;
+    for (int y = box.top; y < box.bottom; ++y) {
+        bool ink = false;
+        for (int x = box.left; x < box.right && !ink; ++x)
+            ink = shot.At(x, y) != background;
+        rows.push_back(ink);
+    }
+    return rows;
+}
+
+int InkBands(const std::vector<bool>& rows)
+{
+    int bands = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        bands += rows[i] && (i == 0 || !rows[i - 1]);
+    return bands;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Application->Initialize(); }
+
+    void SetUp() override
+    {
+        WriteTable(kTable);
+        form_ = std::make_unique<TForm1>();
+        form_->Show();
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        form_.reset();
+        DeleteFileW(TablePath().c_str());
+    }
+
+    HWND Form() const { return form_->Handle(); }
+
+    void Query(const std::wstring& typed)
+    {
+        SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        SendMessageW(form_->Button1->Handle(), BM_CLICK, 0, 0);
+        Pump();
+    }
+
+    std::wstring Shown() const { return TextOf(form_->d2->Handle()); }
+
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(WindowTest, TheWindowIsCentredAtItsSizeWithItsCaption)
+{
+    EXPECT_EQ(TextOf(Form()), L"Form1");
+    RECT outer;
+    GetWindowRect(Form(), &outer);
+    EXPECT_EQ(outer.right - outer.left, 310);
+    EXPECT_EQ(outer.bottom - outer.top, 380);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR(outer.left, (screenWidth - 310) / 2, 1);
+    EXPECT_NEAR(outer.top, (screenHeight - 380) / 2, 1);
+
+    const LONG style = GetWindowLongW(Form(), GWL_STYLE);
+    for (const LONG part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
+        EXPECT_EQ(style & part, part);
+    // The background is the system's button face colour, not a copy of it.
+    EXPECT_EQ(GetClassLongPtrW(Form(), GCLP_HBRBACKGROUND), ULONG_PTR(COLOR_BTNFACE + 1));
+}
+
+TEST_F(WindowTest, TheApplicationWindowStandsForTheProgramOnTheTaskbar)
+{
+    EXPECT_EQ(TextOf(Application->Handle()), L"window_tests");
+    EXPECT_EQ(GetWindow(Form(), GW_OWNER), Application->Handle());
+    EXPECT_NE(GetClassLongPtrW(Application->Handle(), GCLP_HICON), 0u);
+    EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
+    EXPECT_EQ(TApplication::TitleFromFileName(L"C:\\Program Files\\QUORVANE.EXE"), L"Quorvane");
+    EXPECT_EQ(TApplication::TitleFromFileName(L"D:\u56DB\u89D2.exe"), L"\u56DB\u89D2");
+}
+
+TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
+{
+    struct Expected {
+        TWinControl* control;
+        const wchar_t* windowClass;
+        RECT box;
+        std::wstring text;
+    };
+    const Expected expected[] = {
+        {form_->Label3, L"Static", {80, 152, 153, 169}, L"\u56DB\u89D2\u53F7\u7801\uFF1A"},
+        {form_->Label1, L"Static", {56, 32, 257, 57}, L"Quorvane1.0"},
+        {form_->Label2, L"Static", {80, 80, 153, 97}, L"\u8F93\u5165\u6C49\u5B57\uFF1A"},
+        {form_->d2, L"Static", {152, 152, 281, 193}, L""},
+        {form_->Label4, L"Static", {80, 203, 217, 220}, L"\u7801\u8868\uFF1AUnicode Unihan 16.0"},
+        {form_->d1, L"Edit", {152, 77, 209, 98}, L""},
+        {form_->Button1, L"Button", {112, 112, 187, 137}, L"\u67E5\u8BE2"},
+        {form_->Memo1, L"Edit", {24, 224, 281, 329},
+         L"\u53E3\u8BC0\uFF1A\r\n\r\n\u4E00\u6A2A(\u63D0)\u4E8C\u7AD6(\u6487)\u4E09\u70B9\u637A\uFF0C"
+         L"\u53C9\u56DB\u63D2\u4E94\u65B9\u5757\u516D(\u95E8)\u3002\r\n"
+         L"\u89D2\u4E03\u516B\u516B(\u4EBA)\u4E5D\u662F\u5C0F\uFF0C\u70B9\u4E0B\u6709\u6A2A\u53D8\u96F6\u5934\u3002"},
+    };
+    // In the order they were made, which is the order Windows lists them in.
+    HWND child = GetWindow(Form(), GW_CHILD);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.control->ClassName()));
+        ASSERT_EQ(child, e.control->Handle());
+        EXPECT_EQ(GetParent(child), Form());
+        EXPECT_EQ(_wcsicmp(ClassOf(child).c_str(), e.windowClass), 0) << ClassOf(child).size();
+        const RECT box = BoxOf(child);
+        EXPECT_EQ(box.left, e.box.left);
+        EXPECT_EQ(box.top, e.box.top);
+        EXPECT_EQ(box.right, e.box.right);
+        EXPECT_EQ(box.bottom, e.box.bottom);
+        EXPECT_EQ(TextOf(child), e.text);
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr);
+
+    EXPECT_TRUE(form_->Memo1->ReadOnly());
+    EXPECT_EQ(GetWindowLongW(form_->Memo1->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_EQ(GetWindowLongW(form_->d1->Handle(), GWL_STYLE) & ES_AUTOHSCROLL, ES_AUTOHSCROLL);
+    EXPECT_GE(SendMessageW(form_->d1->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    const LONG button = GetWindowLongW(form_->Button1->Handle(), GWL_STYLE);
+    EXPECT_EQ(button & BS_TYPEMASK, BS_PUSHBUTTON);  // never the default button
+}
+
+TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyphs)
+{
+    struct Expected {
+        TWinControl* control;
+        int pixels;
+    };
+    for (const Expected& e : {Expected{form_->Label1, 19}, Expected{form_->Label2, 13}, Expected{form_->d2, 13},
+                              Expected{form_->Label4, 8}}) {
+        LOGFONTW font{};
+        GetObjectW(form_->FontFor(*e.control), sizeof font, &font);
+        EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(font.lfHeight, -e.pixels);
+    }
+    EXPECT_EQ(form_->Label4->FontColor(), RGB(255, 0, 0));
+    // The edit box, the button and the memo have the form's font: 11 pixels,
+    // in a face that has Chinese glyphs (MS Sans Serif has none).
+    for (TWinControl* control : {static_cast<TWinControl*>(form_->d1), static_cast<TWinControl*>(form_->Button1),
+                                 static_cast<TWinControl*>(form_->Memo1)}) {
+        const HFONT used = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
+        ASSERT_NE(used, nullptr);
+        LOGFONTW font{};
+        GetObjectW(used, sizeof font, &font);
+        EXPECT_EQ(font.lfHeight, -11);
+        const HDC dc = GetDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, used);
+        WORD glyph = 0;
+        GetGlyphIndicesW(dc, L"\u67E5", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        EXPECT_NE(glyph, 0xFFFF) << font.lfFaceName;
+    }
+}
+
+TEST_F(WindowTest, TabGoesFromTheEditBoxToTheButtonToTheMemoAndBack)
+{
+    EXPECT_EQ(GetFocus(), form_->d1->Handle());
+    const HWND order[] = {form_->Button1->Handle(), form_->Memo1->Handle(), form_->d1->Handle()};
+    for (const HWND next : order) {
+        PressKey(GetFocus(), VK_TAB);
+        EXPECT_EQ(GetFocus(), next);
+    }
+    PressKey(GetFocus(), VK_TAB, true);
+    EXPECT_EQ(GetFocus(), form_->Memo1->Handle());
+    // The memo took no tab character.
+    EXPECT_EQ(form_->Memo1->TextW().find(L'\t'), std::wstring::npos);
+}
+
+TEST_F(WindowTest, QueriesShowTheCodeOrTheNotFoundText)
+{
+    Query(kGood);
+    EXPECT_EQ(Shown(), L"47447");
+    // A second query replaces the first answer whole.
+    Query(kYou);
+    EXPECT_EQ(Shown(), L"27290 27292");
+    Query(kMissing);
+    EXPECT_EQ(Shown(), kNotFound);
+    // A character code page 936 lacks is not sent to the table as "?".
+    Query(L"\U0001F600");
+    EXPECT_EQ(Shown(), kNotFound);
+    Query(kGood);
+    // Nothing typed: nothing changes.
+    Query(L"");
+    EXPECT_EQ(Shown(), L"47447");
+}
+
+TEST_F(WindowTest, EachQueryReadsTheTableAfresh)
+{
+    Query(kGood);
+    EXPECT_EQ(Shown(), L"47447");
+    WriteTable("[haoma]\r\n\xBA\xC3=12345\r\n");
+    Query(kGood);
+    EXPECT_EQ(Shown(), L"12345");
+    DeleteFileW(TablePath().c_str());
+    Query(kGood);
+    EXPECT_EQ(Shown(), kNotFound);
+}
+
+TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButtonButEnterInTheEditBoxDoesNothing)
+{
+    SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kGood.c_str()));
+    PressKey(form_->d1->Handle(), VK_RETURN);
+    EXPECT_EQ(Shown(), L"");
+    EXPECT_EQ(TextOf(form_->d1->Handle()), kGood);
+
+    SetFocus(form_->Button1->Handle());
+    PressKey(form_->Button1->Handle(), VK_RETURN);
+    EXPECT_EQ(Shown(), L"47447");
+
+    SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kYou.c_str()));
+    SetFocus(form_->Button1->Handle());
+    PressKey(form_->Button1->Handle(), VK_SPACE);
+    EXPECT_EQ(Shown(), L"27290 27292");
+}
+
+TEST_F(WindowTest, TheFaceCarriesCodePage936Texts)
+{
+    form_->d1->SetText("\xBA\xC3");
+    EXPECT_EQ(TextOf(form_->d1->Handle()), kGood);
+    EXPECT_EQ(form_->d1->Text(), std::optional<std::string>("\xBA\xC3"));
+    SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\U0001F600"));
+    EXPECT_EQ(form_->d1->Text(), std::nullopt);
+    form_->d2->SetCaption("\xC4\xE3\r\xBA\xC3");
+    EXPECT_EQ(form_->d2->CaptionW(), kYou + L"\r" + kGood);
+    EXPECT_EQ(form_->Button1->Caption(), "\xB2\xE9\xD1\xAF");  // 查询
+    EXPECT_EQ(form_->Caption(), "Form1");
+}
+
+TEST_F(WindowTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox)
+{
+    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
+    const RECT d2 = BoxOf(form_->d2->Handle());
+    for (const std::wstring& text : {std::wstring(L"47447\r12345"), std::wstring(L"47447\n12345"),
+                                     std::wstring(L"47447\r\n12345"), kNotFound}) {
+        form_->d2->SetCaptionW(text);
+        EXPECT_EQ(InkBands(InkRows(Capture(Form()), d2, face)), 2) << text.size();
+    }
+    form_->d2->SetCaptionW(L"47447");
+    EXPECT_EQ(InkBands(InkRows(Capture(Form()), d2, face)), 1);
+    // A third line does not fit the box: it is cut off, not squeezed in.
+    form_->d2->SetCaptionW(L"1\r2\r3");
+    const std::vector<bool> rows = InkRows(Capture(Form()), d2, face);
+    EXPECT_EQ(InkBands(rows), 2);
+
+    // A caption too long for its box is cut at the box, not wrapped.
+    const RECT label2 = BoxOf(form_->Label2->Handle());
+    form_->Label2->SetCaptionW(L"\u8F93\u5165\u6C49\u5B57\uFF1A\u8F93\u5165\u6C49\u5B57\uFF1A\u8F93\u5165\u6C49");
+    const Pixels shot = Capture(Form());
+    const RECT d1 = BoxOf(form_->d1->Handle());
+    const RECT beyond = {d1.right, label2.top, shot.width, label2.bottom};
+    EXPECT_EQ(InkBands(InkRows(shot, beyond, face)), 0);
+    const RECT below = {label2.left, label2.bottom, d1.left, label2.bottom + 12};
+    EXPECT_EQ(InkBands(InkRows(shot, below, face)), 0);
+}
+
+TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown)
+{
+    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
+    const RECT box = BoxOf(form_->Label1->Handle());
+    form_->Label1->SetCaptionW(L"AB");
+    const std::vector<bool> plain = InkRows(Capture(Form()), box, face);
+    form_->Label1->SetCaptionW(L"&AB");
+    const std::vector<bool> marked = InkRows(Capture(Form()), box, face);
+    // The same letters, and one more row of ink under them.
+    int plainRows = 0, markedRows = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        plainRows += plain[i];
+        markedRows += marked[i];
+    }
+    EXPECT_GT(markedRows, plainRows);
+    form_->Label1->SetCaptionW(L"A&&B");
+    size_t underline = 0;
+    EXPECT_EQ(TLabel::StripAccessKey(L"A&&B", &underline), L"A&B");
+    EXPECT_EQ(underline, std::wstring::npos);
+    EXPECT_EQ(TLabel::StripAccessKey(L"&File", &underline), L"File");
+    EXPECT_EQ(underline, 0u);
+}
+
+TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls)
+{
+    const LONG both = WS_HSCROLL | WS_VSCROLL;
+    EXPECT_EQ(GetWindowLongW(Form(), GWL_STYLE) & both, 0);
+    SetWindowPos(Form(), nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(GetWindowLongW(Form(), GWL_STYLE) & both, both);
+    SendMessageW(Form(), WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(Form(), WM_HSCROLL, SB_BOTTOM, 0);
+    Pump();
+    RECT client;
+    GetClientRect(Form(), &client);
+    // The memo's far corner is in view, at the client area's far corner.
+    const RECT memo = BoxOf(form_->Memo1->Handle());
+    EXPECT_EQ(memo.right, client.right);
+    EXPECT_EQ(memo.bottom, client.bottom);
+
+    // Maximized, or back at its size, nothing has moved from its place.
+    ShowWindow(Form(), SW_MAXIMIZE);
+    Pump();
+    EXPECT_EQ(GetWindowLongW(Form(), GWL_STYLE) & both, 0);
+    EXPECT_EQ(BoxOf(form_->Memo1->Handle()).left, 24);
+    EXPECT_EQ(BoxOf(form_->Memo1->Handle()).top, 224);
+    ShowWindow(Form(), SW_RESTORE);
+}
+
+TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem)
+{
+    RECT outer;
+    GetWindowRect(Form(), &outer);
+    RECT suggested = {outer.left, outer.top, outer.left + 465, outer.top + 570};
+    SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    EXPECT_EQ(form_->Dpi(), 144u);
+    // Half as large again, give or take what the font's text height rounds to.
+    const RECT d1 = BoxOf(form_->d1->Handle());
+    EXPECT_NEAR(d1.left, 228, 24);
+    EXPECT_NEAR(d1.top, 115, 12);
+    LOGFONTW font{};
+    GetObjectW(form_->FontFor(*form_->Label2), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -20);  // 13 pixels at 96 dots per inch
+    GetWindowRect(Form(), &outer);
+    EXPECT_EQ(outer.right - outer.left, 465);
+
+    suggested = {outer.left, outer.top, outer.left + 310, outer.top + 380};
+    SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
+    const RECT back = BoxOf(form_->d1->Handle());
+    EXPECT_EQ(back.left, 152);
+    EXPECT_EQ(back.top, 77);
+    EXPECT_EQ(back.right, 209);
+}
+
+TEST(Manifest, AsksForTheCommonControlsVersion6AndPerMonitorAwareness)
+{
+    // The process's activation context sends comctl32.dll to the common
+    // controls' version 6 assembly.
+    ACTCTX_SECTION_KEYED_DATA found{};
+    found.cbSize = sizeof found;
+    ASSERT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                         &found));
+    ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION* assembly = nullptr;
+    SIZE_T size = 0;
+    DWORD index = found.ulAssemblyRosterIndex;
+    QueryActCtxW(0, found.hActCtx, &index, AssemblyDetailedInformationInActivationContext, nullptr, 0, &size);
+    std::vector<char> buffer(size);
+    ASSERT_TRUE(QueryActCtxW(0, found.hActCtx, &index, AssemblyDetailedInformationInActivationContext,
+                             buffer.data(), size, &size));
+    assembly = reinterpret_cast<ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(buffer.data());
+    const std::wstring identity(assembly->lpAssemblyEncodedAssemblyIdentity,
+                                assembly->ulEncodedAssemblyIdentityLength / sizeof(wchar_t));
+    EXPECT_NE(identity.find(L"Common-Controls"), std::wstring::npos) << identity.size();
+    EXPECT_NE(identity.find(L"version=\"6."), std::wstring::npos);
+
+    using ThreadContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
+    using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    const auto threadContext = reinterpret_cast<ThreadContext>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<Awareness>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(threadContext && awareness);
+    EXPECT_EQ(awareness(threadContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+}  // namespace
