@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// Reads a running program's window from outside, as an accessibility tool
+// does: the form whose caption is given, its owner, and each child window's
+// class, place and text, one line each in UTF-8; with --shot, a picture of
+// the form's client area as a 32-bit BMP file.
+//   read_window CAPTION [--shot FILE.bmp]
+// Lines:
+//   form LEFT TOP RIGHT BOTTOM CLIENT_LEFT CLIENT_TOP   (screen pixels)
+//   owner CLASS CAPTION
+//   child CLASS LEFT TOP RIGHT BOTTOM TEXT              (client pixels)
+// CR, LF and backslash in texts are written \r, \n and \\. Exits with 1
+// when there is no such window.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text)
+{
+    std::wstring escaped;
+    for (wchar_t c : text) {
+        if (c == L'\r')
+            escaped += L"\\r";
+        else if (c == L'\n')
+            escaped += L"\\n";
+        else if (c == L'\\')
+            escaped += L"\\\\";
+        else
+            escaped += c;
+    }
+    if (escaped.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring TextOf(HWND window)
+{
+    std::vector<wchar_t> text(size_t(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1);
+    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+void Print(const std::string& line)
+{
+    const std::string whole = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), whole.data(), DWORD(whole.size()), &written, nullptr);
+}
+
+bool Shoot(HWND form, const std::wstring& file)
+{
+    RECT client;
+    GetClientRect(form, &client);
+    const int width = client.right, height = client.bottom;
+    POINT origin = {0, 0};
+    ClientToScreen(form, &origin);
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const DWORD imageSize = DWORD(width) * DWORD(height) * 4;
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + imageSize;
+    std::ofstream out(file.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    out.write(static_cast<const char*>(bits), std::streamsize(imageSize));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bool(out);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 2 && !(argc == 4 && std::wstring(argv[2]) == L"--shot")) {
+        Print("usage: read_window CAPTION [--shot FILE.bmp]");
+        return 2;
+    }
+    const HWND form = FindWindowW(L"TForm", argv[1]);
+    if (!form)
+        return 1;
+    RECT outer;
+    GetWindowRect(form, &outer);
+    POINT client = {0, 0};
+    ClientToScreen(form, &client);
+    char line[128];
+    std::snprintf(line, sizeof line, "form %ld %ld %ld %ld %ld %ld", outer.left, outer.top, outer.right,
+                  outer.bottom, client.x, client.y);
+    Print(line);
+    if (const HWND owner = GetWindow(form, GW_OWNER))
+        Print("owner " + Utf8(ClassOf(owner)) + " " + Utf8(TextOf(owner)));
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT box;
+        GetWindowRect(child, &box);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
+        std::snprintf(line, sizeof line, " %ld %ld %ld %ld ", box.left, box.top, box.right, box.bottom);
+        Print("child " + Utf8(ClassOf(child)) + line + Utf8(TextOf(child)));
+    }
+    if (argc == 4 && !Shoot(form, argv[3]))
+        return 3;
+    return 0;
+}

@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The Windows program as a person meets it, under Wine on the X display in
+$DISPLAY: copied with its code table into a folder (one of them named in
+Chinese) and started from another working directory, 好 pasted into its edit
+box from the X clipboard (which xclip owns), 查询 clicked at its place, the
+answer read back from the running window, a picture of it kept in the build
+folder, and Alt+F4 closing it with exit status 0.
+
+Usage: program_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER
+Exits 77 (skipped) without a display, xdotool or xclip.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+SKIP = 77
+GOOD = "\u597d"  # 好
+CODE = "47447"
+# Where 查询 is in the form's client area, as the form description places it.
+BUTTON = (112, 112, 75, 25)
+EDIT = (152, 77, 57, 21)
+
+
+def fail(message):
+    print("FAILED: " + message)
+    sys.exit(1)
+
+
+def bmp_to_png(bmp, png):
+    """A top-down 32-bit BMP, as read_window writes it, as a PNG."""
+    with open(bmp, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    height = abs(height)
+    rows = []
+    for y in range(height):
+        start = offset + y * width * 4
+        line = bytearray(b"\0")
+        for x in range(width):
+            b, g, r, _ = data[start + 4 * x:start + 4 * x + 4]
+            line += bytes((r, g, b))
+        rows.append(bytes(line))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(png, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
+
+
+class Window:
+    def __init__(self, wine, reader, env):
+        self.wine, self.reader, self.env = wine, reader, env
+
+    def read(self, shot=None):
+        """The form's lines from read_window, or None while there is no form."""
+        args = [self.wine, self.reader, "Form1"] + (["--shot", shot] if shot else [])
+        done = subprocess.run(args, env=self.env, capture_output=True, timeout=60)
+        if done.returncode != 0:
+            return None
+        return done.stdout.decode("utf-8").splitlines()
+
+    @staticmethod
+    def child_texts(lines):
+        return [line.split(" ", 6)[6] if line.count(" ") >= 6 else "" for line in lines if line.startswith("child ")]
+
+    def wait(self, check, what, seconds=60):
+        deadline = time.monotonic() + seconds
+        lines = None
+        while time.monotonic() < deadline:
+            lines = self.read()
+            if lines and check(lines):
+                return lines
+            time.sleep(0.3)
+        fail("timed out waiting for %s; the window read: %s" % (what, lines))
+
+
+def run_once(wine, program, reader, build, folder_name, env):
+    folder = os.path.join(build, "program-under-wine", folder_name)
+    elsewhere = os.path.join(build, "program-under-wine", "elsewhere")
+    shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
+    os.makedirs(folder)
+    os.makedirs(elsewhere)
+    shutil.copy(program, folder)
+    shutil.copy(os.path.join(os.path.dirname(program), "MB.ini"), folder)
+    exe = os.path.join(folder, os.path.basename(program))
+
+    window = Window(wine, reader, env)
+    started = subprocess.Popen([wine, exe], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+    clip = None
+    try:
+        lines = window.wait(lambda lines: any(l.startswith("child Edit") for l in lines), "the window")
+        form = lines[0].split()
+        client_x, client_y = int(form[5]), int(form[6])
+        owner = [l for l in lines if l.startswith("owner ")]
+        title = os.path.splitext(os.path.basename(program))[0]
+        if owner != ["owner TApplication " + title]:
+            fail("the application window is %s, not titled %s" % (owner, title))
+
+        # Another program owns the clipboard, as an editor would.
+        clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0", "-quiet"],
+                                stdin=subprocess.PIPE, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        clip.stdin.write(GOOD.encode("utf-8"))
+        clip.stdin.close()
+        time.sleep(0.5)
+
+        def click(box):
+            x = client_x + box[0] + box[2] // 2
+            y = client_y + box[1] + box[3] // 2
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
+
+        click(EDIT)
+        subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
+        window.wait(lambda lines: GOOD in [t for l in lines if l.startswith("child Edit ") for t in
+                                           [l.split(" ", 6)[6] if l.count(" ") >= 6 else ""]][:1],
+                    "%s in the edit box" % GOOD, 30)
+        click(BUTTON)
+        lines = window.wait(lambda lines: CODE in window.child_texts(lines), "%s in the result label" % CODE, 30)
+        shot = os.path.join(build, "window-wine.bmp")
+        window.read(shot=shot)
+        bmp_to_png(shot, os.path.join(build, "window-wine.png"))
+        os.remove(shot)
+
+        subprocess.run(["xdotool", "key", "alt+F4"], env=env, check=True)
+        try:
+            status = started.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            fail("Alt+F4 did not end the program")
+        if status != 0:
+            fail("the program ended with %d" % status)
+        print("%s in %s: %s read back, exit status 0" % (os.path.basename(program), folder_name, CODE))
+    finally:
+        if clip:
+            clip.kill()
+            clip.wait()
+        if started.poll() is None:
+            started.kill()
+            started.wait()
+        output = started.stdout.read().decode("utf-8", "replace") if started.stdout else ""
+        if output.strip():
+            print("the program's output:\n" + output)
+        shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
+
+
+def main(argv):
+    if len(argv) != 5:
+        sys.exit(__doc__)
+    wine, program, reader, build = argv[1:]
+    if not os.environ.get("DISPLAY"):
+        print("skipped: no X display (tools/test-windows.sh starts one)")
+        return SKIP
+    for tool in ("xdotool", "xclip"):
+        if not shutil.which(tool):
+            print("skipped: %s is missing" % tool)
+            return SKIP
+    env = dict(os.environ)
+    for folder_name in ("quorvane", "\u56db\u89d2\u53f7\u7801 \u7a0b\u5e8f"):  # 四角号码 程序
+        run_once(wine, program, reader, build, folder_name, env)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
