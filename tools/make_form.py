@@ -181,10 +181,11 @@ class Reader:
 
     # The shape of an element.
 
-    def attributes(self, element, known, required=()):
+    def attributes(self, element, known, required=(), where=""):
         for name in element.attrib:
             if name not in known:
-                self.fail(element, f"attribute {name} of <{element.tag}> is not known")
+                self.fail(element, f"attribute {name} of <{element.tag}>{' ' + where if where else ''}"
+                          " is not known")
         for name in required:
             if name not in element.attrib:
                 self.fail(element, f"<{element.tag}> has no attribute {name}")
@@ -213,6 +214,7 @@ class Reader:
         return element.text or ""
 
     def integer(self, element, where, low=None, high=None):
+        self.attributes(element, (), where=where)
         text = self.text_of(element, where).strip()
         if not INTEGER.match(text):
             self.fail(element, f"<{element.tag}> {where} is {text!r}, not a whole number")
@@ -237,37 +239,37 @@ class Reader:
     # The values of properties.
 
     def rect(self, element, where):
-        self.attributes(element, ())
+        self.attributes(element, (), where=where)
         values = self.fields(element, ("x", "y", "width", "height"), where)
         return (self.integer(values["x"], where), self.integer(values["y"], where),
                 self.integer(values["width"], where, 0), self.integer(values["height"], where, 0))
 
     def string(self, element, where):
-        self.attributes(element, ("notr",))
+        self.attributes(element, ("notr",), where=where)
         return self.text_of(element, where)
 
     def number(self, element, where):
-        self.attributes(element, ())
+        self.attributes(element, (), where=where)
         return self.integer(element, where)
 
     def bool(self, element, where):
-        self.attributes(element, ())
+        self.attributes(element, (), where=where)
         text = self.text_of(element, where).strip()
         if text not in ("true", "false"):
             self.fail(element, f"<bool> {where} is {text!r}, not true or false")
         return text == "true"
 
     def palette(self, element, where):
-        self.attributes(element, ())
+        self.attributes(element, (), where=where)
         groups = {}
         for group in self.children(element, ("active", "inactive", "disabled"), where):
             if group.tag in groups:
                 self.fail(group, f"<{group.tag}> twice in the palette {where}")
-            self.attributes(group, ())
+            self.attributes(group, (), where=where)
             groups[group.tag] = self.colour_group(group, where)
         active = groups.get("active")
         if active is None:
-            self.fail(element, f"the palette {where} sets no active WindowText colour")
+            self.fail(element, f"no active WindowText colour {where}")
         for name in ("inactive", "disabled"):
             other = groups.get(name)
             if other is not None and other[0] != active[0]:
@@ -279,17 +281,17 @@ class Reader:
         """The WindowText colour that `group` sets and its element."""
         found = None
         for role in self.children(group, ("colorrole",), where):
-            name = self.attributes(role, ("role",), ("role",))["role"]
+            name = self.attributes(role, ("role",), ("role",), where)["role"]
             if name != "WindowText":
                 self.fail(role, f"colour role {name} {where} is not known: only WindowText is")
             if found is not None:
                 self.fail(role, f"WindowText twice in <{group.tag}> {where}")
             brush = self.only_child(role, "brush", where)
-            style = self.attributes(brush, ("brushstyle",)).get("brushstyle", "SolidPattern")
+            style = self.attributes(brush, ("brushstyle",), where=where).get("brushstyle", "SolidPattern")
             if style != "SolidPattern":
                 self.fail(brush, f"brush style {style} {where} is not known: only SolidPattern is")
             colour = self.only_child(brush, "color", where)
-            alpha = self.attributes(colour, ("alpha",)).get("alpha", "255")
+            alpha = self.attributes(colour, ("alpha",), where=where).get("alpha", "255")
             if alpha != "255":
                 self.fail(colour, f"colour alpha {alpha} {where} is not known: colours are opaque")
             values = self.fields(colour, ("red", "green", "blue"), where)
@@ -359,15 +361,16 @@ class Reader:
         for child in self.children(element, known, where):
             if child.tag == "widget":
                 continue
-            prop = self.attributes(child, ("name", "stdset"), ("name",))["name"]
+            prop = self.attributes(child, ("name", "stdset"), ("name",), where)["name"]
             if prop not in PROPERTIES[cls]:
                 self.fail(child, f"property {prop} of {name} ({cls}) is not known")
             if prop in seen:
                 self.fail(child, f"property {prop} of {name} twice (first at line {seen[prop]})")
             seen[prop] = self.line(child)
             kind = PROPERTIES[cls][prop]
-            value_element = self.only_child(child, kind, f"{where}, property {prop}")
-            value = getattr(self, kind)(value_element, f"in {name}, property {prop}")
+            value_where = f"in property {prop} of {name}"
+            value_element = self.only_child(child, kind, value_where)
+            value = getattr(self, kind)(value_element, value_where)
             self.set(widget, prop, value, value_element)
         if widget.bounds is None:
             self.fail(element, f"{name} ({cls}) has no geometry")
