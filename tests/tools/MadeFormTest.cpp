@@ -136,9 +136,11 @@ void ExpectBuiltAsItsFacts(const char* factsPath)
     ExpectCallsInOrder(form);
     const std::vector<std::string> built = FactsOf(form);
     const std::vector<std::string> expected = form_facts::ReadLines(factsPath);
-    EXPECT_EQ(built.size(), expected.size()) << form_facts::SideBySide(built, expected);
+    if (built != expected)
+        ADD_FAILURE() << form_facts::SideBySide(built, expected);
     for (size_t i = 0; i < std::min(built.size(), expected.size()); ++i)
-        EXPECT_EQ(built[i], expected[i]) << "line " << i + 1 << "\n" << form_facts::SideBySide(built, expected);
+        EXPECT_EQ(built[i], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(built.size(), expected.size());
 }
 
 TEST(MadeForm, Unit1BuildsTheFormItsFactsDescribe)
