@@ -88,7 +88,7 @@ class RealForm(unittest.TestCase):
 
     def test_order_of_properties_in_the_file_does_not_matter(self):
         tree = ET.parse(UNIT1_UI)
-        for widget in tree.iter("widget"):
+        for widget in list(tree.iter("widget")):
             properties = widget.findall("property")
             for p in properties:
                 widget.remove(p)
