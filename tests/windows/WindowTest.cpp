@@ -14,6 +14,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "support/FormFacts.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
 
@@ -38,6 +41,16 @@ const std::wstring kMissing = L"\u764B"; // 癋: in code page 936, not in the ta
 // Code page 936: 好=47447, 你=27290 27292, and ?=8000, which a character
 // without a code page 936 form would find if it were sent as "?".
 const std::string kTable = "[haoma]\r\n\xBA\xC3=47447\r\n\xC4\xE3=27290 27292\r\n?=8000\r\n";
+
+std::string Utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
 
 std::wstring ProgramDirectory()
 {
@@ -278,6 +291,63 @@ TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
     EXPECT_GE(SendMessageW(form_->d1->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
     const LONG button = GetWindowLongW(form_->Button1->Handle(), GWL_STYLE);
     EXPECT_EQ(button & BS_TYPEMASK, BS_PUSHBUTTON);  // never the default button
+}
+
+// What the Win32 side really built, read from its windows, against the
+// facts that the build wrote from the form description; the Qt side's test
+// holds its widgets to the same file.
+TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays)
+{
+    std::vector<form_facts::Object> built;
+    RECT outer;
+    GetWindowRect(Form(), &outer);
+    form_facts::Object form;
+    form.name = Utf8(form_->Name());
+    form.className = "TForm";
+    form.width = outer.right - outer.left;
+    form.height = outer.bottom - outer.top;
+    form.fontFamily = Utf8(form_->OwnFont().face);
+    form.fontPixelSize = form_->OwnFont().pixels;
+    form.text = Utf8(TextOf(Form()));
+    built.push_back(form);
+    for (const auto& control : form_->Controls()) {
+        const RECT box = BoxOf(control->Handle());
+        form_facts::Object o;
+        o.name = Utf8(control->Name());
+        o.className = control->ClassName();
+        o.x = box.left;
+        o.y = box.top;
+        o.width = box.right - box.left;
+        o.height = box.bottom - box.top;
+        if (!control->OwnFont().face.empty()) {
+            LOGFONTW font{};
+            GetObjectW(form_->FontFor(*control), sizeof font, &font);
+            o.fontFamily = Utf8(font.lfFaceName);
+            o.fontPixelSize = -font.lfHeight;
+        }
+        if (control->HasFontColor()) {
+            const COLORREF c = control->FontColor();
+            o.colour = form_facts::Colour(GetRValue(c), GetGValue(c), GetBValue(c));
+        }
+        const auto* memo = dynamic_cast<const TMemo*>(control.get());
+        o.readOnly = memo && memo->ReadOnly();
+        o.text = Utf8(memo ? memo->TextLinesW() : TextOf(control->Handle()));
+        built.push_back(o);
+    }
+    // The tab order as Tab walks it, from the control that has the focus at start.
+    std::vector<std::string> order;
+    for (size_t i = 0; i < form_->Controls().size(); ++i) {
+        const HWND focus = GetFocus();
+        const auto at = std::find_if(form_->Controls().begin(), form_->Controls().end(),
+                                     [&](const auto& c) { return c->Handle() == focus; });
+        if (at == form_->Controls().end() || (!order.empty() && order.front() == Utf8((*at)->Name())))
+            break;
+        order.push_back(Utf8((*at)->Name()));
+        PressKey(focus, VK_TAB);
+    }
+    const std::vector<std::string> lines = form_facts::Lines(built, order);
+    const std::vector<std::string> expected = form_facts::ReadLines(Utf8(ProgramDirectory()) + "Unit1.facts.txt");
+    EXPECT_EQ(lines, expected) << form_facts::SideBySide(lines, expected);
 }
 
 TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyphs)

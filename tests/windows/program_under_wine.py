@@ -15,6 +15,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import zlib
 
@@ -62,10 +63,13 @@ class Window:
     def read(self, shot=None):
         """The form's lines from read_window, or None while there is no form."""
         args = [self.wine, self.reader, "Form1"] + (["--shot", shot] if shot else [])
-        done = subprocess.run(args, env=self.env, capture_output=True, timeout=60)
-        if done.returncode != 0:
-            return None
-        return done.stdout.decode("utf-8").splitlines()
+        # Into a file, not a pipe: a Wine server started on the way would hold
+        # a pipe open after the reader is done.
+        with tempfile.TemporaryFile() as out:
+            done = subprocess.run(args, env=self.env, stdout=out, stderr=subprocess.DEVNULL, timeout=60)
+            out.seek(0)
+            text = out.read().decode("utf-8")
+        return text.splitlines() if done.returncode == 0 else None
 
     @staticmethod
     def child_texts(lines):
@@ -93,8 +97,8 @@ def run_once(wine, program, reader, build, folder_name, env):
     exe = os.path.join(folder, os.path.basename(program))
 
     window = Window(wine, reader, env)
-    started = subprocess.Popen([wine, exe], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT)
+    log = tempfile.TemporaryFile()
+    started = subprocess.Popen([wine, exe], cwd=elsewhere, env=env, stdout=log, stderr=subprocess.STDOUT)
     clip = None
     try:
         lines = window.wait(lambda lines: any(l.startswith("child Edit") for l in lines), "the window")
@@ -145,7 +149,9 @@ def run_once(wine, program, reader, build, folder_name, env):
         if started.poll() is None:
             started.kill()
             started.wait()
-        output = started.stdout.read().decode("utf-8", "replace") if started.stdout else ""
+        log.seek(0)
+        output = log.read().decode("utf-8", "replace")
+        log.close()
         if output.strip():
             print("the program's output:\n" + output)
         shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
