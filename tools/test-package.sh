@@ -77,7 +77,8 @@ fi
 dpkg-deb -x "$deb" "$scratch/deb"
 dpkg-deb -x "$ddeb" "$scratch/ddeb"
 echo "== desktop-file-validate"
-desktop-file-validate "$scratch/deb/usr/share/applications/quorvane.desktop" || fail "the desktop entry is not valid"
+desktop-file-validate "$scratch/deb/usr/share/applications/quorvane.desktop" && echo "quorvane.desktop: valid" ||
+    fail "the desktop entry is not valid"
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$scratch/deb"/usr/share/metainfo/*.metainfo.xml || fail "the AppStream metadata is not valid"
 
