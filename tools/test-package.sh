@@ -77,10 +77,34 @@ fi
 dpkg-deb -x "$deb" "$scratch/deb"
 dpkg-deb -x "$ddeb" "$scratch/ddeb"
 echo "== desktop-file-validate"
-desktop-file-validate "$scratch/deb/usr/share/applications/quorvane.desktop" && echo "quorvane.desktop: valid" ||
+if desktop-file-validate "$scratch/deb/usr/share/applications/quorvane.desktop"; then
+    echo "quorvane.desktop: valid"
+else
     fail "the desktop entry is not valid"
+fi
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$scratch/deb"/usr/share/metainfo/*.metainfo.xml || fail "the AppStream metadata is not valid"
+
+echo "== the manual page"
+man --warnings -E UTF-8 -l -Tutf8 -Z "$scratch/deb/usr/share/man/man1/quorvane.1.gz" >/dev/null 2>"$scratch/man.log" || true
+if [ -s "$scratch/man.log" ]; then
+    cat "$scratch/man.log"
+    fail "man warns about the manual page"
+else
+    echo "quorvane.1: man has no warnings"
+fi
+
+echo "== one version everywhere"
+# Lintian does not compare them: a new version must reach each.
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$scratch/deb/usr/share/doc/quorvane/changelog.gz" >"$scratch/changelog"
+changelog=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$scratch/deb"/usr/share/metainfo/*.metainfo.xml | head -n 1)
+manual=$(zcat "$scratch/deb/usr/share/man/man1/quorvane.1.gz" | sed -n 's/^\.TH .*"Quorvane \([^"]*\)".*/\1/p')
+echo "package $version, changelog $changelog, AppStream release $metainfo, manual page $manual"
+if [ "$changelog" != "$version" ] || [ "$metainfo" != "$version" ] || [ "$manual" != "$version" ]; then
+    fail "the changelog, the AppStream metadata and the manual page must all name the package's version, $version"
+fi
 
 echo "== the debug symbols belong to the program"
 id=$(readelf -n "$scratch/deb/usr/lib/quorvane/quorvane" | sed -n 's/^ *Build ID: *//p')
