@@ -8,13 +8,18 @@
 # copyright file and the changelog (the package depends on that one).
 cmake_minimum_required(VERSION 3.25)
 
+find_program(QUORVANE_DPKG_DEB dpkg-deb)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(NOT package MATCHES "-dbgsym_[^/]*\\.ddeb$")
         continue()
     endif()
+    if(NOT QUORVANE_DPKG_DEB)
+        message(WARNING "dpkg-deb not found: ${package} is left as CPack made it")
+        continue()
+    endif()
     set(root "${package}.tree")
     file(REMOVE_RECURSE "${root}")
-    execute_process(COMMAND dpkg-deb --raw-extract "${package}" "${root}" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${QUORVANE_DPKG_DEB}" --raw-extract "${package}" "${root}" COMMAND_ERROR_IS_FATAL ANY)
 
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${root}" "${root}/usr/*")
     list(SORT files)
@@ -38,7 +43,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     file(CHMOD "${root}/DEBIAN/control" "${root}/DEBIAN/md5sums"
          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-    execute_process(COMMAND dpkg-deb --root-owner-group --build "${root}" "${package}"
+    execute_process(COMMAND "${QUORVANE_DPKG_DEB}" --root-owner-group --build "${root}" "${package}"
                     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE_RECURSE "${root}")
     message(STATUS "Package ${package}: md5sums, permissions and doc directory put right")
