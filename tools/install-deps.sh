@@ -16,7 +16,8 @@ windows) packages="$windows" ;;
 test)
     packages="$packages libgtest-dev libbenchmark-dev python3 unicode-data
               xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
-              libinih-dev libglib2.0-dev clang libclang-rt-dev valgrind $windows"
+              libinih-dev libglib2.0-dev clang libclang-rt-dev valgrind
+              dpkg-dev file lintian desktop-file-utils appstream $windows"
     # The code table's regeneration test fetches Unihan with npm. An npm that
     # came with another Node.js stays: Debian's package would clash with it.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

@@ -3,7 +3,8 @@
 # Sets up, builds and runs every test of the program: the fuzz corpus and a
 # short fuzz, the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the lookup built for Windows and run under Wine,
-# and last the whole suite of the normal build. Every stage runs even when an
+# the whole suite of the normal build, and last the Debian package, built,
+# installed, tried and purged again. Every stage runs even when an
 # earlier one failed; the exit status says whether all passed. Builds treat
 # warnings as errors.
 #
@@ -56,6 +57,7 @@ stage build sh -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD
                        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON &&
                    cmake --build build -j"$(nproc)"'
 stage tests ctest --test-dir build --output-on-failure -j"$(nproc)" --output-junit "$PWD/build/junit.xml"
+stage package tools/test-package.sh
 
 # Nothing may be left behind.
 left=$(find "$TMPDIR" -mindepth 1 -maxdepth 1 | head -n 20)

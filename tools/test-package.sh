@@ -1,0 +1,149 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Builds the Debian package (in build-package/) and tests it as a user gets
+# it: lintian on the package and its debug symbols (any error or warning
+# fails), the desktop entry and the AppStream metadata it ships through their
+# validators, the debug symbols against the program's build ID and the icons
+# against tools/make_icon.py; then installs it with apt-get, dependencies and
+# all, starts the installed quorvane from a scratch home directory under a
+# private X display, looks 好 up and expects 47447, and purges the package
+# again, checking that nothing of it is left under /usr.
+#
+# The package is purged however the test ends. Where quorvane is installed
+# already, the test refuses to run rather than remove that copy.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+BUILD=${PACKAGE_BUILD_DIR:-build-package}
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+state=$(dpkg-query -W -f='${db:Status-Status}' quorvane 2>/dev/null || true)
+if [ -n "$state" ] && [ "$state" != not-installed ]; then
+    echo "test-package: the package quorvane is on this system already ($state); the test would purge it," >&2
+    echo "test-package: so it does not run. Remove it first: apt-get purge quorvane" >&2
+    exit 1
+fi
+
+scratch=$(mktemp -d)
+installed=no
+cleanup() {
+    status=$?
+    if [ "$installed" = yes ]; then
+        echo "== purging the package"
+        $sudo apt-get purge -y -q -o DPkg::Lock::Timeout=300 quorvane >"$scratch/purge.log" 2>&1 ||
+            { cat "$scratch/purge.log"; status=1; }
+    fi
+    rm -rf "$scratch"
+    exit $status
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+failures=0
+fail() {
+    echo "test-package: $*"
+    failures=$((failures + 1))
+}
+
+echo "== the icons are what tools/make_icon.py draws"
+/usr/bin/python3 tools/make_icon.py --theme "$scratch/icons"
+/usr/bin/python3 tools/make_icon.py "$scratch/MAINICON.png"
+diff -r "$scratch/icons" packaging/icons || fail "packaging/icons differs from what tools/make_icon.py draws"
+cmp "$scratch/MAINICON.png" platform/forms/MAINICON.png || fail "platform/forms/MAINICON.png differs from what tools/make_icon.py draws"
+
+echo "== building the package in $BUILD"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUORVANE_BENCH=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" >"$scratch/configure.log" ||
+    { cat "$scratch/configure.log"; exit 1; }
+cmake --build "$BUILD" -j"$(nproc)"
+rm -f "$BUILD"/quorvane*.deb "$BUILD"/quorvane*.ddeb
+(cd "$BUILD" && cpack) >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
+deb=$(ls "$BUILD"/quorvane_*.deb)
+ddeb=$(ls "$BUILD"/quorvane-dbgsym_*.ddeb)
+echo "made $deb and $ddeb"
+
+echo "== lintian"
+lintian_status=0
+# Lintian leaves files in its temporary folder: it gets one in the scratch folder.
+mkdir "$scratch/lintian"
+TMPDIR="$scratch/lintian" lintian --display-info "$deb" "$ddeb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges is not recommended!$' "$scratch/lintian.log" || echo "(nothing to say)"
+if grep -q '^[EW]: ' "$scratch/lintian.log"; then
+    fail "lintian reports errors or warnings"
+elif [ "$lintian_status" -ne 0 ]; then
+    fail "lintian ended with status $lintian_status"
+fi
+
+dpkg-deb -x "$deb" "$scratch/deb"
+dpkg-deb -x "$ddeb" "$scratch/ddeb"
+echo "== desktop-file-validate"
+if desktop-file-validate "$scratch/deb/usr/share/applications/quorvane.desktop"; then
+    echo "quorvane.desktop: valid"
+else
+    fail "the desktop entry is not valid"
+fi
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$scratch/deb"/usr/share/metainfo/*.metainfo.xml || fail "the AppStream metadata is not valid"
+
+echo "== the manual page"
+man --warnings -E UTF-8 -l -Tutf8 -Z "$scratch/deb/usr/share/man/man1/quorvane.1.gz" >/dev/null 2>"$scratch/man.log" || true
+if [ -s "$scratch/man.log" ]; then
+    cat "$scratch/man.log"
+    fail "man warns about the manual page"
+else
+    echo "quorvane.1: man has no warnings"
+fi
+
+echo "== one version everywhere"
+# Lintian does not compare them: a new version must reach each.
+version=$(dpkg-deb -f "$deb" Version)
+zcat "$scratch/deb/usr/share/doc/quorvane/changelog.gz" >"$scratch/changelog"
+changelog=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$scratch/deb"/usr/share/metainfo/*.metainfo.xml | head -n 1)
+manual=$(zcat "$scratch/deb/usr/share/man/man1/quorvane.1.gz" | sed -n 's/^\.TH .*"Quorvane \([^"]*\)".*/\1/p')
+echo "package $version, changelog $changelog, AppStream release $metainfo, manual page $manual"
+if [ "$changelog" != "$version" ] || [ "$metainfo" != "$version" ] || [ "$manual" != "$version" ]; then
+    fail "the changelog, the AppStream metadata and the manual page must all name the package's version, $version"
+fi
+
+echo "== the debug symbols belong to the program"
+id=$(readelf -n "$scratch/deb/usr/lib/quorvane/quorvane" | sed -n 's/^ *Build ID: *//p')
+debug="$scratch/ddeb/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug"
+if [ -z "$id" ] || [ ! -f "$debug" ]; then
+    fail "no debug file for the program's build ID '$id' in $ddeb"
+elif ! readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info'; then
+    fail "$debug holds no .debug_info"
+else
+    echo "build ID $id: $(basename "$debug")"
+fi
+
+echo "== installing $deb"
+# What is under /usr before, so that only what the package leaves counts.
+find /usr -name '*quorvane*' | sort >"$scratch/before"
+case $deb in /*) ;; *) deb=./$deb ;; esac
+installed=yes
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb" >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; exit 1; }
+grep -A1 -E '^The following NEW' "$scratch/install.log" || true
+
+echo "== a query in the installed program's window"
+mkdir "$scratch/home"
+(cd "$scratch/home" && HOME="$scratch/home" /usr/bin/python3 "$root/tests/package/query_window.py" /usr/bin/quorvane) ||
+    fail "the installed program did not show the code of 好"
+
+echo "== purging the package"
+installed=no
+$sudo apt-get purge -y -q -o DPkg::Lock::Timeout=300 quorvane >"$scratch/purge.log" 2>&1 ||
+    { cat "$scratch/purge.log"; exit 1; }
+if dpkg -L quorvane >/dev/null 2>&1; then
+    fail "dpkg still knows quorvane's files after the purge"
+fi
+find /usr -name '*quorvane*' | sort >"$scratch/after"
+left=$(comm -13 "$scratch/before" "$scratch/after")
+[ -z "$left" ] || fail "left under /usr after the purge: $left"
+
+if [ "$failures" -ne 0 ]; then
+    echo "test-package: $failures check(s) failed"
+    exit 1
+fi
+echo "test-package: the package passed every check"
