@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Cross compiling for 64-bit Windows with mingw-w64, from Linux.
 #
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUORVANE_BUILD_GUI=OFF
+#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake --build build-win                    (quorvane.exe, with MB.ini beside it)
+#   cmake --build build-win --target package   (quorvane-VERSION-win64.zip)
 #
 # Programs are linked statically, so they need no DLL beside them (not even
 # the compiler's runtime), and tests run through Wine when it is installed.

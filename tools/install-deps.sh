@@ -5,10 +5,10 @@
 # Usage: tools/install-deps.sh [run|test|windows]
 #   run      building and starting the program
 #   test     every test stage (the default; includes windows)
-#   windows  cross building the lookup for Windows and testing it under Wine
+#   windows  cross building the program for Windows and testing it under Wine
 set -eu
 
-windows="cmake make g++-mingw-w64-x86-64 googletest wine wine64 locales"
+windows="cmake make python3 g++-mingw-w64-x86-64 googletest wine wine64 locales xvfb xauth xdotool xclip fonts-noto-cjk"
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-noto-cjk"
 case "${1:-test}" in
 run) ;;

@@ -1,8 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds the code table lookup and its tests as Windows programs with
-# mingw-w64, and runs them under Wine in a fresh, temporary Wine prefix, on
-# Debian. Needs no display. Ends with CTest's summary line.
+# Builds the program and its tests as Windows programs with mingw-w64 (the
+# window on the form classes' Win32 side), and runs them under Wine in a
+# fresh, temporary Wine prefix, on a private X server (Xvfb), on Debian: the
+# lookup's tests, the window's tests, and the real program driven from
+# outside. Needs no display of its own. Ends with CTest's summary line.
 #   tools/test-windows.sh        (build folder: build-win, or $QUORVANE_WIN_BUILD)
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,7 +22,7 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\{0,1\}8'; then
 fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=ON \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=ON -DBUILD_TESTING=ON \
       -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}"
 cmake --build "$build" -j"$(nproc)"
 
@@ -33,14 +35,33 @@ TMPDIR="$scratch/tmp"
 mkdir "$WINEPREFIX" "$TMPDIR"
 export WINEPREFIX TMPDIR
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
+xvfb=""
 cleanup() {
     timeout 30 wineserver -k 2>/dev/null || true
     timeout 30 wineserver -w 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# The windows need an X server: Wine's null display driver is not enough for
+# them. A private one, on a display number it picks itself; the windows'
+# tests take turns on it (their windows take each other's focus).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$scratch/display" ]; then
+    cat "$scratch/xvfb.log"
+    echo "Xvfb did not start" >&2
+    exit 1
+fi
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
 
 # One server for wineboot and all the test programs, instead of one started
 # for each.
