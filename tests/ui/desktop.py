@@ -57,6 +57,20 @@ def require_accessibility():
         skip("pyatspi is not installed (Debian: python3-pyatspi)")
 
 
+def qt_plugin(kind, name):
+    """Whether Qt's plugin folder holds the plugin kind/name; None where the folder is unknown."""
+    folders = [p for p in os.environ.get("QT_PLUGIN_PATH", "").split(os.pathsep) if p]
+    try:
+        folders.append(subprocess.run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], capture_output=True,
+                                      text=True, timeout=10).stdout.strip())
+    except (OSError, subprocess.TimeoutExpired):
+        pass
+    folders = [f for f in folders if os.path.isdir(f)]
+    if not folders:
+        return None
+    return any(os.path.exists(os.path.join(f, kind, name)) for f in folders)
+
+
 class Failure(Exception):
     pass
 
@@ -114,7 +128,7 @@ class Session:
         return process
 
     def run(self, args, timeout=10, **kwargs):
-        return subprocess.run(args, env=self.env, capture_output=True, text=True,
+        return subprocess.run(args, env=kwargs.pop("env", self.env), capture_output=True, text=True,
                               timeout=timeout * TIMEOUT_SCALE, **kwargs)
 
     def log(self, name):
@@ -185,9 +199,11 @@ def bus_has(session, name):
     return reply.returncode == 0 and "boolean true" in reply.stdout
 
 
-def start_program(session, program, env=None):
+def start_program(session, program, env=None, unset=()):
     """The program, from a working directory of its own, with its output kept."""
     environment = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))
+    for variable in unset:
+        environment.pop(variable, None)
     elsewhere = tempfile.mkdtemp(dir=session.runtime)
     session.app = session.start([program], log="quorvane", cwd=elsewhere, env=environment)
     return session.app

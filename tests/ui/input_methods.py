@@ -13,32 +13,16 @@ Usage: input_methods.py fcitx5|ibus PATH/TO/quorvane
 Exits 77 (skipped) where the input method, its pinyin engine, its Qt 6
 front end or the desktop tools (see e2e.py) are missing.
 """
-import glob
 import os
-import subprocess
 import sys
 import textwrap
 import time
 
 sys.dont_write_bytecode = True
-from desktop import (FOUND, Failure, Form, bus_has, click, require, require_accessibility,  # noqa: E402
-                     run_test, skip, start_buses, start_display, start_program, wait_for, x_window)
+from desktop import (FOUND, Failure, Form, bus_has, click, qt_plugin, require,  # noqa: E402
+                     require_accessibility, run_test, skip, start_buses, start_display, start_program, wait_for, x_window)
 
 LATIN = ["h", "a", "o"]
-
-
-def qt_plugin(name):
-    """Whether Qt's plugin folder holds `name`; None where the folder is unknown."""
-    folders = [p for p in os.environ.get("QT_PLUGIN_PATH", "").split(os.pathsep) if p]
-    try:
-        folders.append(subprocess.run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], capture_output=True,
-                                      text=True, timeout=10).stdout.strip())
-    except (OSError, subprocess.TimeoutExpired):
-        pass
-    folders = [f for f in folders if os.path.isdir(f)]
-    if not folders:
-        return None
-    return any(glob.glob(os.path.join(f, "platforminputcontexts", name)) for f in folders)
 
 
 class Fcitx5:
@@ -190,7 +174,7 @@ def main():
     require(method.needs)
     if not os.path.exists(method.engine[0]):
         skip(f"{method.name}'s pinyin engine is not installed (Debian: {method.engine[1]})")
-    if qt_plugin(method.plugin[0]) is False:
+    if qt_plugin("platforminputcontexts", method.plugin[0]) is False:
         skip(f"Qt 6 has no {method.plugin[0]} (Debian: {method.plugin[1]})")
     if run_test(f"im-{method.name}", lambda session: test(session, method, program)):
         return 1
