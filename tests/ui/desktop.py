@@ -137,22 +137,55 @@ class Session:
 
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    os.killpg(process.pid, signal.SIGKILL)
-                    process.wait(timeout=5)
+            end_group(process)
         for pid in self.pids:
             try:
                 os.kill(pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def group_members(group):
+    """The pids of the live processes (not zombies) in process group `group`."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            members.append(int(entry))
+    return members
+
+
+def end_group(process):
+    """Ends the process and what it started in its group, and waits until all are gone.
+
+    A daemon's children (an input method's engine) may still write to the
+    session's folders on their way out: the folders are removed only after.
+    """
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        process.poll()
+        if not group_members(process.pid):
+            break
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            break
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            process.poll()
+            if not group_members(process.pid):
+                break
+            time.sleep(0.05)
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        pass
 
 
 def start_display(session):
