@@ -35,6 +35,7 @@ import struct
 import subprocess
 import sys
 import textwrap
+import time
 import zlib
 
 sys.dont_write_bytecode = True
@@ -238,14 +239,23 @@ def resize(session, program):
     form = Form(pyatspi)
     x, y, width, height = view.box
     corner = (x + width - 2, y + height - 2)  # on the edge of Qt's frame
-    session.run(["xdotool", "mousemove", *map(str, corner), "mousedown", "1"])
+    # The button held until the program has asked weston to resize it (weston
+    # starts the resize only while the button is down, from where the pointer
+    # is then), and until the window has followed the pointer all the way.
+    session.run(["xdotool", "mousemove", *map(str, corner)])
+    time.sleep(0.2 * TIMEOUT_SCALE)
+    session.run(["xdotool", "mousedown", "1"])
+    time.sleep(0.5 * TIMEOUT_SCALE)
     steps = 10
     for k in range(1, steps + 1):
         session.run(["xdotool", "mousemove", str(corner[0] + DRAG[0] * k // steps),
                      str(corner[1] + DRAG[1] * k // steps)])
-    session.run(["xdotool", "mouseup", "1"])
     smaller = (DESIGN[0] + DRAG[0], DESIGN[1] + DRAG[1])
-    view = wait_for_view(session, f"the window dragged to {smaller}", lambda v: v.pid == app.pid and v.size == smaller)
+    try:
+        view = wait_for_view(session, f"the window dragged to {smaller}",
+                             lambda v: v.pid == app.pid and v.size == smaller)
+    finally:
+        session.run(["xdotool", "mouseup", "1"])
     try:
         wait_for("both scroll bars showing", lambda: all(form_scroll_bars(form)), timeout=5)
     except Failure:
