@@ -18,6 +18,14 @@ test)
               xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
               libinih-dev libglib2.0-dev clang libclang-rt-dev valgrind
               dpkg-dev file lintian desktop-file-utils appstream $windows"
+    # Typing Chinese, pasting and Wayland (tests/ui/): fcitx5 with pinyin and
+    # its Qt 6 front end (which fcitx5 only recommends), IBus with libpinyin
+    # (Qt 6's own IBus plugin is in libqt6gui6), xclip to own a selection,
+    # weston and Qt's Wayland platform plugin. Of what these recommend, none
+    # is needed: im-config (the tests set its variables), the GTK front ends,
+    # the pinyin add-ons beyond pinyin itself, Mesa (weston draws with pixman).
+    packages="$packages fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin
+              xclip weston qt6-wayland"
     # The code table's regeneration test fetches Unihan with npm. An npm that
     # came with another Node.js stays: Debian's package would clash with it.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

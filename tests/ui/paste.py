@@ -1,0 +1,77 @@
+# SPDX-License-Identifier: MIT
+"""A character copied in another program, pasted into the program.
+
+On a private X server with the accessibility bus, xclip (another program,
+which keeps serving what it holds) owns a selection; the program takes it
+into the edit box as a person does, and answers as it does for typed text:
+
+- the primary selection (text selected elsewhere), with a middle click into
+  the empty edit box;
+- the clipboard (text copied elsewhere), with Ctrl+V over the edit box's
+  text, selected with Ctrl+A.
+
+Usage: paste.py PATH/TO/quorvane
+Exits 77 (skipped) where xclip or the desktop tools (see e2e.py) are missing.
+"""
+import os
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+from desktop import (FOUND, Form, click, require, require_accessibility, run_test,  # noqa: E402
+                     selection_owner, start_buses, start_display, start_program, wait_for, x_window)
+
+# selection, character, code, how it is pasted. Each a character of its own,
+# so that one left over from the case before cannot pass.
+CASES = [
+    ("primary", "中", "50006", "a middle click into the edit box"),
+    ("clipboard", *FOUND, "Ctrl+A, Ctrl+V"),
+]
+
+
+def offer(session, selection, text):
+    """xclip owning the selection with text, served until another takes it."""
+    owner = session.start(["xclip", "-quiet", "-selection", selection, "-i"], log=f"xclip-{selection}",
+                          stdin=subprocess.PIPE)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    display = session.env["DISPLAY"]
+    wait_for(f"xclip owning the {selection} selection", lambda: selection_owner(display, selection.upper()))
+
+
+def test(session, program):
+    start_display(session)
+    pyatspi = start_buses(session)
+    app = start_program(session, program)
+    window = x_window(session, app)
+    form = Form(pyatspi)
+    session.run(["xdotool", "windowfocus", "--sync", window])
+    wait_for("the focus in the edit box", form.entry_focused, timeout=5)
+    for selection, character, code, how in CASES:
+        offer(session, selection, character)
+        if selection == "primary":
+            click(session, form.centre(form.entry), button=2)
+        else:
+            click(session, form.centre(form.entry))
+            wait_for("the focus in the edit box", form.entry_focused, timeout=5)
+            session.run(["xdotool", "key", "ctrl+a", "ctrl+v"])
+        form.wait_for_entry(character, f" from the {selection} selection")
+        click(session, form.centre(form.button))
+        answer = form.wait_for_answer(character, [code])
+        print(f"{character} from the {selection} selection ({how}): the screen reader reads {answer!r}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+    require_accessibility()
+    require([("xclip", "xclip")])
+    if run_test("paste", lambda session: test(session, program)):
+        return 1
+    print(f"{len(CASES)} passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
