@@ -408,6 +408,19 @@ class Form:
         except Failure as failure:
             raise Failure(f"{failure}; it holds {self.entry_text()!r}") from None
 
+    def query(self, character, lines):
+        """Sets the edit box's text and presses 查询 through AT-SPI, as a screen
+        reader's user would; what the result label reads once it reads `lines`."""
+        if not self.entry.queryEditableText().setTextContents(character):
+            raise Failure("the edit box refused its text through AT-SPI")
+        self.wait_for_entry(character)
+        action = self.button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            raise Failure(f"the button offers {names}, no Press")
+        action.doAction(names.index("Press"))
+        return self.wait_for_answer(character, lines)
+
     def wait_for_answer(self, character, lines):
         """What the result label reads once it reads `lines`."""
         return wait_for(f"the answer for {character}",

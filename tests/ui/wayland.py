@@ -215,16 +215,8 @@ def headless(session, program):
         raise Failure("scroll bars show at the design size")
 
     for character, lines in ((FOUND[0], [FOUND[1]]), (MISSING, NOT_FOUND_LINES)):
-        if not form.entry.queryEditableText().setTextContents(character):
-            raise Failure("the edit box refused its text through AT-SPI")
-        form.wait_for_entry(character)
-        action = form.button.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        if "Press" not in names:
-            raise Failure(f"the button offers {names}, no Press")
-        action.doAction(names.index("Press"))
         print(f"{character}, set and pressed through AT-SPI: the screen reader reads "
-              f"{form.wait_for_answer(character, lines)!r}")
+              f"{form.query(character, lines)!r}")
     screenshot(session, view)
 
 
