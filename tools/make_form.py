@@ -22,11 +22,13 @@ which creates the controls and sets them up:
     Label3->SetCaptionW(L"...");            // text of a TLabel or TButton
     Memo1->SetReadOnly(true);               // readOnly
     Memo1->SetTextW(L"...");                // text of a TEdit, plainText of a TMemo
+    Label2->SetFocusControl(d1);            // focusControl: the control it captions
     Form1->SetTabOrder({d1, Button1, Memo1});
 
 The calls come in that order whatever the order of the properties in the
 file: a window system that creates each window at once has every control's
-name, place and font before its text. A call is left out where the file
+name, place and font before its text, and a label is given the control it
+captions once both exist. A call is left out where the file
 gives no value for it; SetTabOrder lists every control that takes the
 focus, in the file's <tabstops> order (creation order where the file has
 none), and is left out where no control takes the focus.
@@ -45,7 +47,9 @@ line, with exit status 1; nothing is silently dropped):
                         empty <connections/>
     TForm (the top)     geometry (width and height), windowTitle,
                         fontFamily and fontPixelSize
-    TLabel              geometry, fontFamily and fontPixelSize, palette, text
+    TLabel              geometry, fontFamily and fontPixelSize, palette, text,
+                        focusControl (a <cstring>: the name of the edit box,
+                        button or memo that the label captions)
     TEdit               geometry, text
     TButton             geometry, text
     TMemo               geometry, readOnly, plainText
@@ -74,6 +78,10 @@ the form, then each control in creation order,
   or memo's text; "" where it has none;
 - in fontFamily and text, a backslash is written \\, CR \r, LF \n and tab \t;
 
+then, for each label that captions a control, in creation order,
+
+    focusControl  Label2  d1
+
 and last the line
 
     tabOrder  d1  Button1  Memo1
@@ -99,7 +107,7 @@ PROPERTIES = {
     "TForm": {"geometry": "rect", "windowTitle": "string", "fontFamily": "string",
               "fontPixelSize": "number"},
     "TLabel": {"geometry": "rect", "fontFamily": "string", "fontPixelSize": "number",
-               "palette": "palette", "text": "string"},
+               "palette": "palette", "text": "string", "focusControl": "cstring"},
     "TEdit": {"geometry": "rect", "text": "string"},
     "TButton": {"geometry": "rect", "text": "string"},
     "TMemo": {"geometry": "rect", "readOnly": "bool", "plainText": "string"},
@@ -141,6 +149,8 @@ class FormObject:
     colour: tuple = None          # red, green, blue
     read_only: bool = None
     text: str = None
+    focus_control: str = None     # the name of the control a label captions
+    focus_control_line: int = None
 
 
 @dataclass
@@ -248,6 +258,9 @@ class Reader:
         self.attributes(element, ("notr",), where=where)
         return self.text_of(element, where)
 
+    def cstring(self, element, where):
+        return self.string(element, where).strip()
+
     def number(self, element, where):
         self.attributes(element, (), where=where)
         return self.integer(element, where)
@@ -341,6 +354,16 @@ class Reader:
                           f"{names[control.name].cls} (line {names[control.name].line})")
             names[control.name] = control
             form.controls.append(control)
+        for control in form.controls:
+            target = control.focus_control
+            if target is None:
+                continue
+            if target not in names or names[target] is top:
+                raise FormError(control.focus_control_line,
+                                f"the focusControl {target!r} of {control.name} is no control of the form")
+            if names[target].cls not in FOCUS_CLASSES:
+                raise FormError(control.focus_control_line, f"the focusControl {target} of {control.name} is a "
+                                f"{names[target].cls}, which takes no focus")
         form.tab_order = self.tab_order(parts.get("tabstops"), form)
         return form
 
@@ -395,6 +418,9 @@ class Reader:
             widget.colour = value
         elif prop == "readOnly":
             widget.read_only = value
+        elif prop == "focusControl":
+            widget.focus_control = value
+            widget.focus_control_line = self.line(element)
         else:  # windowTitle, text, plainText
             widget.text = value
 
@@ -486,6 +512,11 @@ def header(form, ui_name):
             call(control, "SetReadOnly", "true" if control.read_only else "false")
         if control.text is not None:
             call(control, TEXT_SETTERS[control.cls], wide_literal(control.text))
+    captions = [c for c in form.controls if c.focus_control is not None]
+    if captions:
+        out.append("")
+    for control in captions:
+        call(control, "SetFocusControl", control.focus_control)
     if form.tab_order:
         out.append("")
         call(top, "SetTabOrder", "{" + ", ".join(form.tab_order) + "}")
@@ -508,6 +539,9 @@ def facts(form):
                   obj.font_pixel_size or 0, colour, "readOnly" if obj.read_only else "-",
                   facts_text(obj.text or "")]
         lines.append("\t".join(map(str, fields)))
+    for obj in form.controls:
+        if obj.focus_control is not None:
+            lines.append("\t".join(["focusControl", obj.name, obj.focus_control]))
     lines.append("\t".join(["tabOrder"] + form.tab_order))
     return "".join(line + "\n" for line in lines)
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace form_facts {
@@ -52,8 +53,9 @@ inline std::string Colour(int red, int green, int blue)
 }
 
 // The lines of the facts: the form first, then its controls in creation
-// order, then the tab order.
-inline std::vector<std::string> Lines(const std::vector<Object>& objects, const std::vector<std::string>& tabOrder)
+// order, then each label's focus control (label, control), then the tab order.
+inline std::vector<std::string> Lines(const std::vector<Object>& objects, const std::vector<std::string>& tabOrder,
+                                      const std::vector<std::pair<std::string, std::string>>& focusControls)
 {
     std::vector<std::string> lines;
     for (const Object& o : objects) {
@@ -69,6 +71,8 @@ inline std::vector<std::string> Lines(const std::vector<Object>& objects, const 
         line.pop_back();
         lines.push_back(line);
     }
+    for (const auto& [label, control] : focusControls)
+        lines.push_back("focusControl\t" + label + "\t" + control);
     std::string order = "tabOrder";
     for (const std::string& name : tabOrder)
         order += "\t" + name;

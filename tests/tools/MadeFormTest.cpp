@@ -84,16 +84,23 @@ std::vector<std::string> FactsOf(const TForm& form)
         facts.readOnly = control->ReadOnly().value_or(false);
         objects.push_back(facts);
     }
+    std::vector<std::pair<std::string, std::string>> captions;
+    for (const TControl* control : form.Controls()) {
+        const auto* label = dynamic_cast<const TLabel*>(control);
+        if (label && label->FocusControl())
+            captions.emplace_back(Utf8(label->Name()), Utf8(label->FocusControl()->Name()));
+    }
     std::vector<std::string> tabOrder;
     for (const TControl* control : form.TabOrder()) {
         EXPECT_EQ(control->Parent(), &form) << Utf8(control->Name());
         tabOrder.push_back(Utf8(control->Name()));
     }
-    return form_facts::Lines(objects, tabOrder);
+    return form_facts::Lines(objects, tabOrder, captions);
 }
 
 // Where each call may come in a form's log: the form's own calls first,
-// then each control's in creation order, then the tab order.
+// then each control's in creation order, then the labels' focus controls in
+// creation order, then the tab order.
 const std::map<std::string, int> kFormCallRank = {
     {"SetName", 0}, {"SetDesignSize", 1}, {"SetCaptionW", 2}, {"SetFontW", 3}};
 const std::map<std::string, int> kControlCallRank = {
@@ -111,14 +118,15 @@ void ExpectCallsInOrder(const TForm& form)
     for (const recording::Call& call : recording::Log()) {
         std::pair<int, int> place;
         if (call.object == &form) {
-            place = call.what == "SetTabOrder" ? std::pair{int(controls.size()) + 1, 0}
+            place = call.what == "SetTabOrder" ? std::pair{int(controls.size()) + 2, 0}
                                                : std::pair{0, kFormCallRank.at(call.what)};
         } else {
             int index = 0;
             while (index < int(controls.size()) && controls[index] != call.object)
                 ++index;
             ASSERT_LT(index, int(controls.size())) << call.what << " on an object not of this form";
-            place = {index + 1, kControlCallRank.at(call.what)};
+            place = call.what == "SetFocusControl" ? std::pair{int(controls.size()) + 1, index}
+                                                   : std::pair{index + 1, kControlCallRank.at(call.what)};
         }
         EXPECT_LT(last, place) << Utf8(call.object->Name()) << "->" << call.what << " after " << lastCall;
         last = place;

@@ -56,7 +56,7 @@ def facts_lines(ui_path):
 class RealForm(unittest.TestCase):
     def test_facts(self):
         lines = facts_lines(UNIT1_UI)
-        self.assertEqual(len(lines), 10)
+        self.assertEqual(len(lines), 11)
         for line in [
             "Form1\tTForm\t0\t0\t310\t380\tMS Sans Serif\t11\t-\t-\tForm1",
             "Label3\tTLabel\t80\t152\t73\t17\tMS Sans Serif\t13\t-\t-\t四角号码：",
@@ -69,7 +69,8 @@ class RealForm(unittest.TestCase):
             self.assertIn(line, lines)
         self.assertEqual([line.split("\t")[0] for line in lines],
                          ["Form1", "Label3", "Label1", "Label2", "d2", "Label4", "d1", "Button1", "Memo1",
-                          "tabOrder"])
+                          "focusControl", "tabOrder"])
+        self.assertEqual(lines[-2], "focusControl\tLabel2\td1")
         self.assertEqual(lines[-1], "tabOrder\td1\tButton1\tMemo1")
 
     def test_header(self):
@@ -226,6 +227,12 @@ class Refused(unittest.TestCase):
          '  </widget>\n  <widget class="TButton" name="Go">\n   <property name="geometry">\n'
          "    <rect><x>8</x><y>40</y><width>75</width><height>25</height></rect>\n   </property>\n"
          "  </widget>\n </widget>\n", ["Go", "leave out"], "<tabstops>"),
+        ("a focus control that is no control", CAPTION_TEXT,
+         CAPTION_TEXT + '   <property name="focusControl" stdset="0"><cstring>Nowhere</cstring></property>\n',
+         ["Nowhere", "Caption"], "Nowhere"),
+        ("a focus control that takes no focus", CAPTION_TEXT,
+         CAPTION_TEXT + '   <property name="focusControl" stdset="0"><cstring>Caption</cstring></property>\n',
+         ["Caption", "TLabel", "focus"], "<cstring>Caption"),
         ("not well-formed", "</ui>", "</iu>", ["XML"], "</iu>"),
     ]
 
@@ -253,6 +260,10 @@ class Accepted(unittest.TestCase):
     def test_small_forms(self):
         # (what, the changes to SMALL, lines of the facts it must give)
         for what, changes, expected in [
+            ("a label that captions the edit box",
+             [(CAPTION_TEXT, CAPTION_TEXT
+               + '   <property name="focusControl" stdset="0"><cstring> Field </cstring></property>\n')],
+             ["focusControl\tCaption\tField", "tabOrder\tField"]),
             ("no tab stops: the controls that take the focus in creation order",
              [(TABSTOPS, ""), (WIDGETS_END, "  </widget>\n" + GO + " </widget>\n")],
              ["Go\tTButton\t8\t40\t75\t25\t-\t0\t-\t-\t", "tabOrder\tField\tGo"]),

@@ -102,13 +102,22 @@ std::vector<std::string> FactsOf(TForm& form)
     for (QWidget* control : controls)
         objects.push_back(FactsOfControl(*control));
 
+    std::vector<std::pair<std::string, std::string>> captions;
+    for (QWidget* control : controls) {
+        auto* label = qobject_cast<TLabel*>(control);
+        if (label && !label->focusControl().isEmpty()) {
+            QWidget* captioned = label->FocusControl();
+            captions.emplace_back(label->objectName().toStdString(),
+                                  captioned ? captioned->objectName().toStdString() : "(none)");
+        }
+    }
     // The controls that Tab reaches, from the form round to the form.
     std::vector<std::string> tabOrder;
     for (QWidget* w = form.nextInFocusChain(); w && w != &form; w = w->nextInFocusChain()) {
         if (controls.contains(w) && (w->focusPolicy() & Qt::TabFocus))
             tabOrder.push_back(w->objectName().toStdString());
     }
-    return form_facts::Lines(objects, tabOrder);
+    return form_facts::Lines(objects, tabOrder, captions);
 }
 
 }  // namespace

@@ -175,6 +175,10 @@ void WindowTest::windowFacts()
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form_.get());
     QCOMPARE(accessible->role(), QAccessible::Window);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Form1"));
+    // The edit box is named by the label that captions it, as a screen reader
+    // announces it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Control<TEdit>("d1"))->text(QAccessible::Name),
+             QStringLiteral("输入汉字："));
 
     // The credit line fits its box at 8 px.
     TLabel* credit = Control<TLabel>("Label4");

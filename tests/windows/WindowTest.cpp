@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -268,11 +269,9 @@ TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
          L"\u53C9\u56DB\u63D2\u4E94\u65B9\u5757\u516D(\u95E8)\u3002\r\n"
          L"\u89D2\u4E03\u516B\u516B(\u4EBA)\u4E5D\u662F\u5C0F\uFF0C\u70B9\u4E0B\u6709\u6A2A\u53D8\u96F6\u5934\u3002"},
     };
-    // In the order they were made, which is the order Windows lists them in.
-    HWND child = GetWindow(Form(), GW_CHILD);
     for (const Expected& e : expected) {
         SCOPED_TRACE(std::string(e.control->ClassName()));
-        ASSERT_EQ(child, e.control->Handle());
+        const HWND child = e.control->Handle();
         EXPECT_EQ(GetParent(child), Form());
         EXPECT_EQ(_wcsicmp(ClassOf(child).c_str(), e.windowClass), 0) << ClassOf(child).size();
         const RECT box = BoxOf(child);
@@ -281,9 +280,16 @@ TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
         EXPECT_EQ(box.right, e.box.right);
         EXPECT_EQ(box.bottom, e.box.bottom);
         EXPECT_EQ(TextOf(child), e.text);
-        child = GetWindow(child, GW_HWNDNEXT);
     }
-    EXPECT_EQ(child, nullptr);
+    // Windows lists them in the order they were made, but for the edit box,
+    // right after the label that captions it.
+    std::vector<HWND> listed;
+    for (HWND child = GetWindow(Form(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        listed.push_back(child);
+    const std::vector<HWND> order = {form_->Label3->Handle(), form_->Label1->Handle(), form_->Label2->Handle(),
+                                     form_->d1->Handle(),     form_->d2->Handle(),     form_->Label4->Handle(),
+                                     form_->Button1->Handle(), form_->Memo1->Handle()};
+    EXPECT_EQ(listed, order);
 
     EXPECT_TRUE(form_->Memo1->ReadOnly());
     EXPECT_EQ(GetWindowLongW(form_->Memo1->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
@@ -345,9 +351,35 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays)
         order.push_back(Utf8((*at)->Name()));
         PressKey(focus, VK_TAB);
     }
-    const std::vector<std::string> lines = form_facts::Lines(built, order);
+    std::vector<std::pair<std::string, std::string>> captions;
+    for (const auto& control : form_->Controls()) {
+        const auto* label = dynamic_cast<const TLabel*>(control.get());
+        if (label && label->FocusControl())
+            captions.emplace_back(Utf8(label->Name()), Utf8(label->FocusControl()->Name()));
+    }
+    const std::vector<std::string> lines = form_facts::Lines(built, order, captions);
     const std::vector<std::string> expected = form_facts::ReadLines(Utf8(ProgramDirectory()) + "Unit1.facts.txt");
     EXPECT_EQ(lines, expected) << form_facts::SideBySide(lines, expected);
+}
+
+// Windows' accessibility names an edit box after the static text just before
+// it in the window order: the label that captions it.
+TEST_F(WindowTest, AScreenReaderNamesTheEditBoxByItsCaption)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(form_->d1->Handle(), DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name ? name : L"").find(L"\u8F93\u5165\u6C49\u5B57"), 0u);  // 输入汉字
+    SysFreeString(name);
+    accessible->Release();
+    CoUninitialize();
 }
 
 TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyphs)

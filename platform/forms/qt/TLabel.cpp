@@ -100,8 +100,34 @@ void TLabel::setText(const QString& text)
     update();
     // setAccessibleName tells assistive technology that the name changed.
     setAccessibleName(accessibleText());
+    NameFocusControl();
     QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
     QAccessible::updateAccessibility(&textChanged);
+}
+
+void TLabel::setFocusControl(const QByteArray& name)
+{
+    focusControl_ = name;
+    NameFocusControl();
+}
+
+QWidget* TLabel::FocusControl()
+{
+    if (focusControl_.isEmpty() || !parentWidget())
+        return nullptr;
+    return parentWidget()->findChild<QWidget*>(QString::fromUtf8(focusControl_), Qt::FindDirectChildrenOnly);
+}
+
+void TLabel::NameFocusControl()
+{
+    if (QWidget* control = FocusControl())
+        control->setAccessibleName(accessibleText());
+}
+
+void TLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    NameFocusControl();
 }
 
 void TLabel::setFontFamily(const QString& family)

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,6 +18,7 @@ class TLabel : public QWidget, public TObject {
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
     Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
+    Q_PROPERTY(QByteArray focusControl READ focusControl WRITE setFocusControl)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
@@ -35,6 +37,14 @@ public:
     int fontPixelSize() const { return fontPixelSize_; }
     void setFontPixelSize(int pixels);
 
+    // The name of the control the label captions, a sibling of the label; its
+    // accessible name is the label's text. The control may be made after the
+    // label: it is found once it is there.
+    QByteArray focusControl() const { return focusControl_; }
+    void setFocusControl(const QByteArray& name);
+    // The control, or null while there is none of that name.
+    QWidget* FocusControl();
+
     // The text as a reader hears it: one "\n" between lines, access key marks
     // removed. The label's accessible name and accessible text.
     QString accessibleText() const;
@@ -44,11 +54,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyFont();
 
+    void NameFocusControl();
+
     QString text_;
+    QByteArray focusControl_;
     QString fontFamily_;
     int fontPixelSize_ = 0;
 };

@@ -11,9 +11,10 @@
 //   A bitmap face, which has no scaled size, scales by the resolutions'
 //   ratio. Each monitor's own resolution counts (the program is aware of it,
 //   per monitor): moved to another monitor, the form scales anew.
-// - Controls are placed in the order they were created; a later one paints
-//   over an earlier one where they meet, and Windows' accessibility reads
-//   them in that order.
+// - Controls are placed in the order they were created, and a later one
+//   paints over an earlier one where they meet. Windows' accessibility reads
+//   them in that order, but for a control that a label captions, which
+//   comes right after its label.
 // - Its background is the system's button face colour (COLOR_BTNFACE), which
 //   a high contrast theme changes.
 #pragma once

@@ -23,6 +23,13 @@ void TLabel::SetCaptionW(std::wstring_view text)
     SetTextW(text);
 }
 
+void TLabel::SetFocusControl(TWinControl* control)
+{
+    focusControl_ = control;
+    if (control && control->Handle() && Handle())
+        SetWindowPos(control->Handle(), Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 std::vector<std::wstring> TLabel::SplitLines(std::wstring_view text)
 {
     std::vector<std::wstring> lines(1);

@@ -3,7 +3,9 @@
 // Windows' accessibility as static text named by its caption) that paints
 // its caption itself: line by line, clipped to its box, with the access key
 // underlined, and each character the label's font lacks in the Simplified
-// Chinese face.
+// Chinese face. A label that captions a control (its focus control) names
+// it for Windows' accessibility, which names an edit box after the static
+// text just before it in the window order.
 #pragma once
 
 #include <string>
@@ -21,6 +23,11 @@ public:
     std::wstring CaptionW() const { return TextW(); }
     void SetCaptionW(std::wstring_view text);
 
+    // The control the label captions: it goes right after the label in the
+    // window order.
+    void SetFocusControl(TWinControl* control);
+    TWinControl* FocusControl() const { return focusControl_; }
+
     // `text` cut at each CR, LF and CR LF pair.
     static std::vector<std::wstring> SplitLines(std::wstring_view text);
     // A line as shown: "&" marks are taken out, "&&" is one "&". `underline`
@@ -32,4 +39,6 @@ protected:
 
 private:
     void Paint();
+
+    TWinControl* focusControl_ = nullptr;
 };

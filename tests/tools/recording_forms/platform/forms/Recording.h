@@ -146,6 +146,15 @@ public:
         fontColor_ = {red, green, blue};
     }
     void SetCaptionW(std::wstring_view caption) { SetText("SetCaptionW", caption); }
+    void SetFocusControl(TControl* control)
+    {
+        Record("SetFocusControl");
+        focusControl_ = control;
+    }
+    TControl* FocusControl() const { return focusControl_; }
+
+private:
+    TControl* focusControl_ = nullptr;
 };
 
 class TEdit : public TControl {
