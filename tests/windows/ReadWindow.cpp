@@ -8,6 +8,7 @@
 //   form LEFT TOP RIGHT BOTTOM CLIENT_LEFT CLIENT_TOP   (screen pixels)
 //   owner CLASS CAPTION
 //   child CLASS LEFT TOP RIGHT BOTTOM TEXT              (client pixels)
+//   focus CLASS LEFT TOP                                 (the control with the focus)
 // CR, LF and backslash in texts are written \r, \n and \\. Exits with 1
 // when there is no such window.
 #ifndef NOMINMAX
@@ -128,6 +129,16 @@ int wmain(int argc, wchar_t** argv)
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
         std::snprintf(line, sizeof line, " %ld %ld %ld %ld ", box.left, box.top, box.right, box.bottom);
         Print("child " + Utf8(ClassOf(child)) + line + Utf8(TextOf(child)));
+    }
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) && thread.hwndFocus
+        && IsChild(form, thread.hwndFocus)) {
+        RECT box;
+        GetWindowRect(thread.hwndFocus, &box);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
+        std::snprintf(line, sizeof line, " %ld %ld", box.left, box.top);
+        Print("focus " + Utf8(ClassOf(thread.hwndFocus)) + line);
     }
     if (argc == 4 && !Shoot(form, argv[3]))
         return 3;

@@ -27,9 +27,12 @@ BUTTON = (112, 112, 75, 25)
 EDIT = (152, 77, 57, 21)
 
 
+class Failure(Exception):
+    pass
+
+
 def fail(message):
-    print("FAILED: " + message)
-    sys.exit(1)
+    raise Failure(message)
 
 
 def bmp_to_png(bmp, png):
@@ -115,18 +118,36 @@ def run_once(wine, program, reader, build, folder_name, env):
                                 stderr=subprocess.DEVNULL)
         clip.stdin.write(GOOD.encode("utf-8"))
         clip.stdin.close()
-        time.sleep(0.5)
+        deadline = time.monotonic() + 10
+        while subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                             timeout=10).stdout.decode("utf-8", "replace") != GOOD:
+            if time.monotonic() > deadline:
+                fail("xclip does not serve the clipboard")
+            time.sleep(0.1)
 
         def click(box):
             x = client_x + box[0] + box[2] // 2
             y = client_y + box[1] + box[3] // 2
             subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env, check=True)
 
+        def edit_box_text(lines):
+            return next((l.split(" ", 6)[6] if l.count(" ") >= 6 else "" for l in lines
+                         if l.startswith("child Edit %d %d " % EDIT[:2])), None)
+
+        # Clicked into, the edit box takes the focus; then Ctrl+V pastes. A
+        # paste that Wine has not passed on yet is tried again, as a person
+        # would.
         click(EDIT)
-        subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
-        window.wait(lambda lines: GOOD in [t for l in lines if l.startswith("child Edit ") for t in
-                                           [l.split(" ", 6)[6] if l.count(" ") >= 6 else ""]][:1],
-                    "%s in the edit box" % GOOD, 30)
+        window.wait(lambda lines: "focus Edit %d %d" % EDIT[:2] in lines, "the focus in the edit box", 30)
+        for attempt in range(3):
+            subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
+            try:
+                window.wait(lambda lines: edit_box_text(lines) == GOOD, "%s in the edit box" % GOOD, 10)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
+                print("the paste did not arrive; pasting again")
         click(BUTTON)
         lines = window.wait(lambda lines: CODE in window.child_texts(lines), "%s in the result label" % CODE, 30)
         shot = os.path.join(build, "window-wine.bmp")
@@ -169,8 +190,12 @@ def main(argv):
             print("skipped: %s is missing" % tool)
             return SKIP
     env = dict(os.environ)
-    for folder_name in ("quorvane", "\u56db\u89d2\u53f7\u7801 \u7a0b\u5e8f"):  # 四角号码 程序
-        run_once(wine, program, reader, build, folder_name, env)
+    try:
+        for folder_name in ("quorvane", "\u56db\u89d2\u53f7\u7801 \u7a0b\u5e8f"):  # 四角号码 程序
+            run_once(wine, program, reader, build, folder_name, env)
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
     return 0
 
 
