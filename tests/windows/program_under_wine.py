@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """The Windows program as a person meets it, under Wine on the X display in
 $DISPLAY: copied with its code table into a folder (one of them named in
-Chinese) and started from another working directory, 好 pasted into its edit
+Chinese) and started from another working directory, a second copy beside
+it, 好 pasted into its edit
 box from the X clipboard (which xclip owns), 查询 clicked at its place, the
 answer read back from the running window, a picture of it kept in the build
 folder, and Alt+F4 closing it with exit status 0.
@@ -111,6 +112,26 @@ def run_once(wine, program, reader, build, folder_name, env):
         title = os.path.splitext(os.path.basename(program))[0]
         if owner != ["owner TApplication " + title]:
             fail("the application window is %s, not titled %s" % (owner, title))
+
+        # A second copy runs beside the first, with a window of its own.
+        def forms():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Form1$"], env=env,
+                                   capture_output=True, text=True, timeout=30)
+            return len(found.stdout.split())
+        second = subprocess.Popen([wine, exe], cwd=elsewhere, env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 60
+            while forms() < 2:
+                if time.monotonic() > deadline or second.poll() is not None:
+                    fail("a second copy showed no window of its own (it ended with %s)" % second.poll())
+                time.sleep(0.3)
+        finally:
+            second.kill()
+            second.wait()
+        deadline = time.monotonic() + 30
+        while forms() > 1 and time.monotonic() < deadline:
+            time.sleep(0.3)
 
         # Another program owns the clipboard, as an editor would.
         clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0", "-quiet"],
