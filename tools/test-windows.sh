@@ -47,13 +47,26 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The windows need an X server: Wine's null display driver is not enough for
-# them. A private one, on a display number it picks itself; the windows'
-# tests take turns on it (their windows take each other's focus).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
+# them. A private one, on a display number picked at random rather than the
+# lowest free one, which an X server of an earlier test may still be giving
+# up (its last act, removing its socket, would cut the new server off); the
+# windows' tests take turns on it (their windows take each other's focus).
+for _ in $(seq 20); do
+    number=$(shuf -i 100-29999 -n 1)
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    : >"$scratch/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+        >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$scratch/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
     [ -s "$scratch/display" ] && break
-    sleep 0.1
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
 done
 if [ ! -s "$scratch/display" ]; then
     cat "$scratch/xvfb.log"

@@ -10,6 +10,7 @@ Xlib is reached through ctypes for the few calls xdotool has no command for.
 import contextlib
 import ctypes
 import os
+import random
 import re
 import shutil
 import signal
@@ -189,16 +190,29 @@ def end_group(process):
 
 
 def start_display(session):
-    read_end, write_end = os.pipe()
-    session.xvfb = session.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                  f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-                                 log="Xvfb", pass_fds=(write_end,))
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    if not number:
-        raise Failure("Xvfb did not start")
-    session.env["DISPLAY"] = f":{number}"
+    """A private X server, on a display number picked at random.
+
+    Not the lowest free number, which the test before may have used: an X
+    server still on its way out when the next one starts on its number
+    removes the new one's socket, and no client reaches the new server.
+    """
+    for _ in range(20):
+        number = random.randrange(100, 30000)
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        read_end, write_end = os.pipe()
+        xvfb = session.start(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+                              f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                             log="Xvfb", pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            ready = numbers.readline().strip()
+        if ready:
+            session.xvfb = xvfb
+            session.env["DISPLAY"] = f":{ready}"
+            return
+        xvfb.wait(timeout=10)  # the number was taken after all: another one
+    raise Failure("Xvfb did not start")
 
 
 def start_buses(session):
