@@ -48,9 +48,9 @@ trap 'exit 130' INT TERM
 
 # The windows need an X server: Wine's null display driver is not enough for
 # them. A private one, on a display number picked at random rather than the
-# lowest free one, which an X server of an earlier test may still be giving
-# up (its last act, removing its socket, would cut the new server off); the
-# windows' tests take turns on it (their windows take each other's focus).
+# lowest free one, which other test runs on the machine would pick too (two
+# servers starting on one number at once cut each other off); the windows'
+# tests take turns on it (their windows take each other's focus).
 for _ in $(seq 20); do
     number=$(shuf -i 100-29999 -n 1)
     [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue

@@ -192,9 +192,10 @@ def end_group(process):
 def start_display(session):
     """A private X server, on a display number picked at random.
 
-    Not the lowest free number, which the test before may have used: an X
-    server still on its way out when the next one starts on its number
-    removes the new one's socket, and no client reaches the new server.
+    Not the lowest free number, which every other run of these tests on the
+    machine would pick too: two servers that start on one number at once cut
+    each other off (the one that loses removes the other's socket on its way
+    out), and the program cannot reach its display.
     """
     for _ in range(20):
         number = random.randrange(100, 30000)
