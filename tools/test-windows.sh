@@ -50,12 +50,14 @@ trap 'exit 130' INT TERM
 # them. A private one, on a display number picked at random rather than the
 # lowest free one, which other test runs on the machine would pick too (two
 # servers starting on one number at once cut each other off); the windows'
-# tests take turns on it (their windows take each other's focus).
+# tests take turns on it (their windows take each other's focus). It does
+# not reset when its last client leaves (-noreset): a client that connects
+# while it resets is turned away.
 for _ in $(seq 20); do
     number=$(shuf -i 100-29999 -n 1)
     [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
     : >"$scratch/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" \
+    Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" \
         >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do

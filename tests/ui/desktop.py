@@ -192,10 +192,14 @@ def end_group(process):
 def start_display(session):
     """A private X server, on a display number picked at random.
 
-    Not the lowest free number, which every other run of these tests on the
-    machine would pick too: two servers that start on one number at once cut
-    each other off (the one that loses removes the other's socket on its way
-    out), and the program cannot reach its display.
+    -noreset: an X server resets when its last client leaves, and a client
+    that connects while it does is turned away. A tool that connects, does
+    one thing and leaves (binding keys, say) just before the program starts
+    would make the program fail to reach its display now and then.
+
+    The number is not the lowest free one, which every other run of these
+    tests on the machine would pick too: two servers that start on one
+    number at once cut each other off.
     """
     for _ in range(20):
         number = random.randrange(100, 30000)
@@ -203,7 +207,7 @@ def start_display(session):
             continue
         read_end, write_end = os.pipe()
         xvfb = session.start(["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                              f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
+                              f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
                              log="Xvfb", pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
