@@ -59,8 +59,11 @@ fontPixelSize come together (a family and a height in pixels are the font).
 A palette sets WindowText, the colour of the text, in the active group,
 opaque and solid; the inactive and disabled groups may repeat that colour
 and nothing else, since a control has one text colour. The tab stops are the
-controls that take the focus (TEdit, TButton, TMemo), each once. The
-attributes notr and stdset are ignored.
+controls that take the focus (TEdit, TButton, TMemo), each once. The names
+of the form's class, the form and the controls are C++ names, none of them
+the name of a form class (TApplication, TObject, TForm or a control's class),
+and no control is named as the form's class. The attributes notr and stdset
+are ignored.
 
 The facts (--facts) are what both sides' tests compare their built forms
 with. UTF-8, one line each, ending in LF, fields separated by a tab: first
@@ -99,6 +102,9 @@ from dataclasses import dataclass, field
 
 TOP_CLASS = "TForm"
 CONTROL_CLASSES = ("TLabel", "TEdit", "TButton", "TMemo")
+# Every form class of the platform. The header names them as types, so no
+# control, form or form class may take one of their names.
+FORM_CLASSES = ("TApplication", "TObject", TOP_CLASS) + CONTROL_CLASSES
 # The controls that take the focus, and so have a place in the tab order.
 FOCUS_CLASSES = ("TEdit", "TButton", "TMemo")
 
@@ -337,6 +343,8 @@ class Reader:
         ui_class = self.text_of(parts["class"], "of the form").strip()
         if not IDENTIFIER.match(ui_class) or ui_class in RESERVED_NAMES:
             self.fail(parts["class"], f"form class {ui_class!r} is no C++ class name")
+        if ui_class in FORM_CLASSES:
+            self.fail(parts["class"], f"form class {ui_class} has the name of a form class of the platform")
         if "connections" in parts:
             self.attributes(parts["connections"], ())
             for connection in self.children(parts["connections"], ("connection",), ""):
@@ -352,6 +360,11 @@ class Reader:
             if control.name in names:
                 self.fail(element, f"the name {control.name} is taken by another "
                           f"{names[control.name].cls} (line {names[control.name].line})")
+            # A member named as its class: C++ allows it only in a class that
+            # declares no constructor, and some compilers refuse it anyway.
+            if control.name == ui_class:
+                self.fail(element, f"the name {control.name} of a {control.cls} is the form's class name "
+                          f"(line {self.line(parts['class'])})")
             names[control.name] = control
             form.controls.append(control)
         for control in form.controls:
@@ -377,6 +390,8 @@ class Reader:
                       + ", ".join(CONTROL_CLASSES) + " are")
         if not IDENTIFIER.match(name) or name in RESERVED_NAMES:
             self.fail(element, f"the name {name!r} of a {cls} is no C++ name")
+        if name in FORM_CLASSES:
+            self.fail(element, f"the name {name} of a {cls} is the name of a form class of the platform")
         widget = FormObject(name, cls, self.line(element))
         where = f"in {name}"
         known = ("property", "widget") if top is None else ("property",)
