@@ -89,17 +89,31 @@ private:
     int fd_;
 };
 
-std::optional<Stamp> StampOf(int fd) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+std::optional<Stamp> StampOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
     return Stamp{static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
+std::optional<Stamp> StampOf(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return StampOf(st);
+}
+
 std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn) {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    // The type is checked before the file is opened: opening alone has
+    // effects on what is not a regular file (a FIFO's waiting writer goes on,
+    // a device starts or resets).
+    struct stat named;
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+    // O_NONBLOCK: should the name be given to a FIFO between the check and the
+    // open, the open must not wait for a writer.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) return std::nullopt;
-    const auto before = StampOf(file.get());
+    struct stat opened;
+    if (::fstat(file.get(), &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return std::nullopt;
+    const auto before = StampOf(opened);
     if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
     auto data = std::make_unique_for_overwrite<char[]>(size);

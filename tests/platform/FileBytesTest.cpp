@@ -11,9 +11,16 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 namespace {
@@ -192,6 +199,63 @@ TEST(FileBytes, RefusesDevicesAndFifosWithoutBlocking) {
     const auto link = dir.path() / "zero";
     std::filesystem::create_symlink("/dev/zero", link);
     EXPECT_FALSE(platform::ReadRegularFile(link));
+}
+
+// A child process that opens a FIFO for writing, which waits in open() until
+// a reader opens the FIFO too. It is ended when the test is done with it.
+class BlockedWriter {
+public:
+    explicit BlockedWriter(const std::filesystem::path& fifo) : pid_(::fork()) {
+        if (pid_ == 0) {
+            ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            ::_exit(0);
+        }
+    }
+    ~BlockedWriter() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    BlockedWriter(const BlockedWriter&) = delete;
+    BlockedWriter& operator=(const BlockedWriter&) = delete;
+
+    // Whether the child waits in open() right now. A reader's open() wakes
+    // it before that open() returns, so once a reader has come this is false.
+    bool WaitsInOpen() const {
+        std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+        long number = -1;
+        return syscall >> number && number == SYS_openat;
+    }
+
+    // Until the child has reached its open() and waits there.
+    bool StartsWaiting() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!WaitsInOpen()) {
+            if (pid_ <= 0 || ::waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+private:
+    pid_t pid_;
+};
+
+// Opening a FIFO is not harmless even when nothing is read: it lets a writer
+// that waits for a reader go on. The table, or a link to it, is refused
+// without being opened.
+TEST(FileBytes, LeavesAFifoUnopened) {
+    const TempDir dir;
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto link = dir.path() / "link";
+    std::filesystem::create_symlink(fifo, link);
+    const BlockedWriter writer(fifo);
+    ASSERT_TRUE(writer.StartsWaiting());
+    EXPECT_FALSE(platform::ReadRegularFile(link));
+    EXPECT_FALSE(platform::ReadRegularFile(fifo));
+    EXPECT_TRUE(writer.WaitsInOpen()) << "the FIFO was opened";
 }
 
 TEST(FileBytes, FollowsALinkToAFile) {
