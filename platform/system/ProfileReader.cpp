@@ -60,6 +60,10 @@ bool HasSingleByteLetter(std::string_view text, Charset charset) {
     return false;
 }
 
+// The text up to its first nul byte: the system's reader hands a value out as
+// a C string. A nul byte is never part of a double-byte character.
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
 // One pair of matching outer quotes, if there is one, taken off.
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -136,7 +140,7 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
     if (equals == text_.size() || text_[equals] != '=') return std::nullopt;
     if (!SameText(TrimBlanks(text_.substr(pos, equals - pos)), key, charset_)) return std::nullopt;
     const std::size_t valueBegin = equals + 1;
-    return Unquote(TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin)));
+    return Unquote(UpToNul(TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin))));
 }
 
 // For keys that compare byte for byte: every key line for `key` holds the

@@ -11,8 +11,10 @@
 //   - a line whose first non-blank character is ';' is a comment.
 //   - any other line with an '=' is a key line: the key is the text before the
 //     first '=', the value the text after it, both without the blanks around
-//     them; then one pair of matching outer quotes ("..." or '...') is taken
-//     off the value. The first key line with the asked key wins.
+//     them; the value then ends at its first nul byte, as the system's reader
+//     hands it out as a C string, and one pair of matching outer quotes
+//     ("..." or '...') is taken off what is left. The first key line with the
+//     asked key wins.
 //   - other lines are ignored.
 // Section names and keys compare byte for byte, except that single-byte ASCII
 // letters compare without regard to case. A byte that is the second byte of a

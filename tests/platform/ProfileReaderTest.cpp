@@ -101,6 +101,15 @@ const Case kCases[] = {
     {"a typed key with '=' never matches", "[haoma]\r\n" ZI "=1=2", ZI "=1", kMissing},
     {"nul bytes are ordinary bytes", "[haoma]\r\n\0=1\r\n"s ZI "=2", ZI, "2"},
     {"a nul byte in a key", "[haoma]\r\n" ZI "\0=1\r\n"s, ZI "\0"s, "1"},
+    // A value is handed out as a C string: it ends at its first nul byte,
+    // after the blanks around the whole value are dropped and before its
+    // quotes are looked at.
+    {"a nul byte ends a value", "[haoma]\r\n" ZI "=9\0" "9\r\n"s, ZI, "9"},
+    {"a value that starts with a nul byte is empty", "[haoma]\r\n" ZI "=\0" "9"s, ZI, ""},
+    {"blanks before a nul byte stay", "[haoma]\r\n" ZI "= 9 \0 9 "s, ZI, "9 "},
+    {"quotes around a nul byte stay", "[haoma]\r\n" ZI "=\"9\0" "9\""s, ZI, "\"9"},
+    {"a nul byte ends a utf-8 value", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=" ZI_UTF8 "\0" "9"s, ZI, ZI},
+    {"a nul character ends a utf-16 value", Utf16(u"[haoma]\r\n字=9\0" u"9"s, false), ZI, "9"},
 
     // encodings
     {"utf-8 with a mark keeps its first section", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=1", ZI, "1"},

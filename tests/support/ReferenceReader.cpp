@@ -99,6 +99,7 @@ std::optional<std::string> Read(std::string_view text, Charset charset, std::str
         const Chars lineKey = Trim(Chars(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(equals)));
         if (!SameText(lineKey, wantedKey)) continue;
         std::string value = Join(Trim(Chars(chars.begin() + static_cast<std::ptrdiff_t>(equals) + 1, chars.end())));
+        if (const auto nul = value.find('\0'); nul != value.npos) value.resize(nul);
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
