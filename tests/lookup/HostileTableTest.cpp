@@ -183,6 +183,11 @@ TEST(HostileSearch, KeysThatDefeatTheUsualSearchesCostLinearTime) {
         // A few passes: the encoding check, the candidates (two bytes a
         // place), the walks to the lines' ends.
         EXPECT_LE(searched, 6 * c.table.size());
+        // And at least one: no answer comes without a look at every byte of
+        // these tables (deciding the encoding of one that is all ASCII takes
+        // that alone). A count below it misses work, and the bound above
+        // would hold for nothing.
+        EXPECT_GE(searched, c.table.size());
     }
 }
 

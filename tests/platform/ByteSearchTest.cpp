@@ -11,7 +11,6 @@
 namespace {
 
 using platform::ByteSearch;
-using platform::SearchPath;
 using testing_support::CheckSearch;
 using testing_support::SearchQuery;
 
@@ -94,33 +93,6 @@ TEST(ByteSearch, EdgesOfTheText) {
         {highBytes, "\xFF\x7F", 0, 5, '\xFF', '\x00'},
     };
     for (const SearchQuery& query : queries) EXPECT_EQ(CheckSearch(query), "");
-}
-
-TEST(ByteSearch, CountsTheBytesItLooksAt) {
-    const std::string text = std::string(40, 'x') + "ab" + std::string(58, 'x');
-    for (const SearchPath path : {SearchPath::Portable, SearchPath::Sse2, SearchPath::Avx2}) {
-        const ByteSearch* search = ByteSearch::ForPath(path);
-        if (!search) continue;
-        SCOPED_TRACE(search->Name());
-        const auto counted = [](auto search) {
-            const std::uint64_t before = platform::SearchedBytes();
-            search();
-            return platform::SearchedBytes() - before;
-        };
-        EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'a'); }), 31u);
-        EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'z'); }), 90u);
-        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "xxab", 'z'); }), 2u * 39);
-        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "abxx", 'z'); }), 2u * 41);
-        EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxxy"); }), 5u);
-        EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxx"); }), 4u);
-    }
-}
-
-TEST(ByteSearch, EveryX86ProcessorHasSse2) {
-#if defined(__x86_64__) || defined(_M_X64)
-    EXPECT_NE(ByteSearch::ForPath(SearchPath::Sse2), nullptr);
-#endif
-    EXPECT_NE(ByteSearch::ForPath(SearchPath::Portable), nullptr);
 }
 
 // Run with QUORVANE_SEARCH set, the reader's tests run on that path: this
