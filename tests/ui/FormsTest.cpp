@@ -8,9 +8,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +78,8 @@ private slots:
     void chineseIsDrawnInASimplifiedChineseFace_data();
     void chineseIsDrawnInASimplifiedChineseFace();
     void editHasNoLengthLimit();
+    void editKeepsTheFirstLineOfAPaste_data();
+    void editKeepsTheFirstLineOfAPaste();
     void buttonClicks_data();
     void buttonClicks();
     void enterElsewhereDoesNotClickTheButton();
@@ -256,6 +260,86 @@ void FormsTest::editHasNoLengthLimit()
     keys::Type(&edit, QStringLiteral("字"));
     QCOMPARE(edit.text().size(), 40001);
     QVERIFY(edit.text().endsWith(QStringLiteral("好字")));
+}
+
+// What Windows' one-line edit box keeps of a pasted text, as Wine's does:
+// the text before the first line feed, without a carriage return right
+// before it; a carriage return alone stays. The middle click's paste, which
+// needs a system with a selection, is tested end to end (tests/ui/paste.py).
+void FormsTest::editKeepsTheFirstLineOfAPaste_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("no line break") << QStringLiteral("好字") << QStringLiteral("好字");
+    QTest::newRow("a line feed at the end") << QStringLiteral("好\n") << QStringLiteral("好");
+    QTest::newRow("CR LF at the end") << QStringLiteral("好\r\n") << QStringLiteral("好");
+    QTest::newRow("two lines") << QStringLiteral("好\n字") << QStringLiteral("好");
+    QTest::newRow("two lines, CR LF") << QStringLiteral("好字\r\n字\r\n") << QStringLiteral("好字");
+    QTest::newRow("a line feed first") << QStringLiteral("\n好") << QString();
+    QTest::newRow("CR LF first") << QStringLiteral("\r\n好") << QString();
+    QTest::newRow("a lone carriage return") << QStringLiteral("好\r字") << QStringLiteral("好\r字");
+    QTest::newRow("a carriage return at the end") << QStringLiteral("好\r") << QStringLiteral("好\r");
+    QTest::newRow("two carriage returns, a line feed")
+        << QStringLiteral("好\r\r\n") << QStringLiteral("好\r");
+    QTest::newRow("LF CR") << QStringLiteral("好\n\r字") << QStringLiteral("好");
+}
+
+void FormsTest::editKeepsTheFirstLineOfAPaste() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    TForm form;
+    TEdit* edit = new TEdit(&form);
+    edit->setGeometry(10, 10, 200, 21);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+    QGuiApplication::clipboard()->setText(pasted);
+
+    enum class Way { CtrlV, ShiftInsert, ContextMenu, Drop };
+    for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Drop}) {
+        const char* const name = way == Way::CtrlV         ? "Ctrl+V"
+                                 : way == Way::ShiftInsert ? "Shift+Insert"
+                                 : way == Way::ContextMenu ? "the context menu"
+                                                           : "a drop";
+        // between the a and the b
+        edit->setText(QStringLiteral("ab"));
+        edit->setCursorPosition(1);
+        const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        switch (way) {
+            case Way::CtrlV:
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Way::ShiftInsert:
+                QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case Way::ContextMenu: {
+                QContextMenuEvent request(QContextMenuEvent::Mouse, cursor, edit->mapToGlobal(cursor));
+                QCoreApplication::sendEvent(edit, &request);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY2(menu, "no context menu");
+                QAction* paste = nullptr;
+                for (QAction* action : menu->actions())
+                    if (action->text().startsWith(QStringLiteral("&Paste"))) paste = action;
+                QVERIFY2(paste, "no Paste in the context menu");
+                paste->trigger();
+                menu->close();
+                break;
+            }
+            case Way::Drop: {
+                QMimeData data;
+                data.setText(pasted);
+                QDragEnterEvent enter(cursor, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(edit, &enter);
+                QDropEvent drop(cursor, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(edit, &drop);
+                break;
+            }
+        }
+        QString shown = edit->text();
+        shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+        QVERIFY2(edit->text() == QStringLiteral("a") + kept + QStringLiteral("b"),
+                 qPrintable(QStringLiteral("%1 left \"%2\"").arg(QLatin1String(name), shown)));
+    }
 }
 
 void FormsTest::buttonClicks_data()

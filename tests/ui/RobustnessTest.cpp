@@ -51,6 +51,8 @@ private slots:
 
     void pasted_data();
     void pasted();
+    void pastedLines_data();
+    void pastedLines();
     void longRun();
 
 private:
@@ -122,6 +124,40 @@ void RobustnessTest::pasted()
     const testing_support::Watchdog watchdog("a pasted text", kHang);
     PasteAndQuery(text);
     QCOMPARE(form_->d1->text().size(), text.size());
+    QCOMPARE(form_->d2->text(), shown);
+}
+
+// A text with line breaks keeps, as in Windows' one-line edit box, what comes
+// before its first line feed (less a carriage return right before it); a lone
+// carriage return stays, and is part of the key.
+void RobustnessTest::pastedLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("shown");
+
+    QString lines;
+    for (int i = 0; i < (1 << 19); ++i) lines += QStringLiteral("好\n");
+    QTest::newRow("a line copied with its line feed")
+        << QStringLiteral("好\n") << QStringLiteral("好") << QStringLiteral("47447");
+    QTest::newRow("a line with CR LF")
+        << QStringLiteral("好\r\n") << QStringLiteral("好") << QStringLiteral("47447");
+    QTest::newRow("two lines") << QStringLiteral("中国\r\n好") << QStringLiteral("中国")
+                               << QStringLiteral("5060");
+    QTest::newRow("half a million lines") << lines << QStringLiteral("好") << QStringLiteral("47447");
+    // nothing to look up: the result label stays empty
+    QTest::newRow("a line feed first") << QStringLiteral("\n好") << QString() << QString();
+    QTest::newRow("a lone carriage return") << QStringLiteral("好\r") << QStringLiteral("好\r") << kNotFound;
+    QTest::newRow("a carriage return, then CR LF")
+        << QStringLiteral("好\r\r\n") << QStringLiteral("好\r") << kNotFound;
+}
+
+void RobustnessTest::pastedLines() {
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QFETCH(QString, shown);
+    const testing_support::Watchdog watchdog("a pasted text with line breaks", kHang);
+    PasteAndQuery(text);
+    QCOMPARE(form_->d1->text(), kept);
     QCOMPARE(form_->d2->text(), shown);
 }
 

@@ -10,6 +10,11 @@ into the edit box as a person does, and answers as it does for typed text:
 - the clipboard (text copied elsewhere), with Ctrl+V over the edit box's
   text, selected with Ctrl+A.
 
+Each is pasted once as a bare character and once as a line copied from a
+terminal or an editor, with its line break (and a second line): the edit
+box keeps, as Windows' one-line edit box does, what comes before the first
+line feed.
+
 Usage: paste.py PATH/TO/quorvane
 Exits 77 (skipped) where xclip or the desktop tools (see e2e.py) are missing.
 """
@@ -21,11 +26,14 @@ sys.dont_write_bytecode = True
 from desktop import (FOUND, Form, click, require, require_accessibility, run_test,  # noqa: E402
                      selection_owner, start_buses, start_display, start_program, wait_for, x_window)
 
-# selection, character, code, how it is pasted. Each a character of its own,
-# so that one left over from the case before cannot pass.
+# selection, what it holds, the character the edit box keeps of it, its code,
+# how it is pasted. Each a character of its own, so that one left over from
+# the case before cannot pass.
 CASES = [
-    ("primary", "中", "50006", "a middle click into the edit box"),
-    ("clipboard", *FOUND, "Ctrl+A, Ctrl+V"),
+    ("primary", "中", "中", "50006", "a middle click into the edit box"),
+    ("clipboard", FOUND[0], *FOUND, "Ctrl+A, Ctrl+V"),
+    ("clipboard", "字\n", "字", "30407", "Ctrl+A, Ctrl+V: a line with its line feed"),
+    ("primary", "国\r\n行\r\n", "国", "60103", "a middle click into the edit box: two lines, CR LF"),
 ]
 
 
@@ -47,8 +55,14 @@ def test(session, program):
     form = Form(pyatspi)
     session.run(["xdotool", "windowfocus", "--sync", window])
     wait_for("the focus in the edit box", form.entry_focused, timeout=5)
-    for selection, character, code, how in CASES:
-        offer(session, selection, character)
+    for selection, text, character, code, how in CASES:
+        if selection == "primary":
+            # Emptied as a screen reader would: a key or a click that selects
+            # would make the program the selection's owner.
+            if not form.entry.queryEditableText().setTextContents(""):
+                raise Failure("the edit box refused to be emptied through AT-SPI")
+            form.wait_for_entry("")
+        offer(session, selection, text)
         if selection == "primary":
             click(session, form.centre(form.entry), button=2)
         else:
@@ -58,7 +72,8 @@ def test(session, program):
         form.wait_for_entry(character, f" from the {selection} selection")
         click(session, form.centre(form.button))
         answer = form.wait_for_answer(character, [code])
-        print(f"{character} from the {selection} selection ({how}): the screen reader reads {answer!r}")
+        print(f"{text!r} from the {selection} selection ({how}): the edit box holds {character}, "
+              f"the screen reader reads {answer!r}")
 
 
 def main():
