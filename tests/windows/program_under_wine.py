@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 """The Windows program as a person meets it, under Wine on the X display in
 $DISPLAY: copied with its code table into a folder (one of them named in
-Chinese) and started from another working directory, a second copy beside
-it, 好 pasted into its edit
-box from the X clipboard (which xclip owns), 查询 clicked at its place, the
-answer read back from the running window, a picture of it kept in the build
-folder, and Alt+F4 closing it with exit status 0.
+Chinese) and started from another working directory, a second copy beside it,
+a line holding 好 pasted into its edit box from the X clipboard (which xclip
+owns; the edit box keeps the line, not its line feed), 查询 clicked at its
+place, the answer read back from the running window, a picture of it kept in
+the build folder, and Alt+F4 closing it with exit status 0.
 
 Usage: program_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER
 Exits 77 (skipped) without a display, xdotool or xclip.
@@ -22,6 +22,8 @@ import zlib
 
 SKIP = 77
 GOOD = "\u597d"  # 好
+# As copied from a terminal or an editor: the line with its line feed.
+COPIED = GOOD + "\n"
 CODE = "47447"
 # Where 查询 is in the form's client area, as the form description places it.
 BUTTON = (112, 112, 75, 25)
@@ -137,11 +139,11 @@ def run_once(wine, program, reader, build, folder_name, env):
         clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0", "-quiet"],
                                 stdin=subprocess.PIPE, env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
-        clip.stdin.write(GOOD.encode("utf-8"))
+        clip.stdin.write(COPIED.encode("utf-8"))
         clip.stdin.close()
         deadline = time.monotonic() + 10
         while subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
-                             timeout=10).stdout.decode("utf-8", "replace") != GOOD:
+                             timeout=10).stdout.decode("utf-8", "replace") != COPIED:
             if time.monotonic() > deadline:
                 fail("xclip does not serve the clipboard")
             time.sleep(0.1)
