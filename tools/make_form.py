@@ -360,8 +360,9 @@ class Reader:
             if control.name in names:
                 self.fail(element, f"the name {control.name} is taken by another "
                           f"{names[control.name].cls} (line {names[control.name].line})")
-            # A member named as its class: C++ allows it only in a class that
-            # declares no constructor, and some compilers refuse it anyway.
+            # C++ allows a member named as its class only while the class
+            # declares no constructor: refused here rather than left to break
+            # the build once one is declared.
             if control.name == ui_class:
                 self.fail(element, f"the name {control.name} of a {control.cls} is the form's class name "
                           f"(line {self.line(parts['class'])})")
