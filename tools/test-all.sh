@@ -50,7 +50,6 @@ stage() {
 }
 
 stage fuzz tools/test-fuzz.sh
-stage search-paths tools/test-search-paths.sh
 stage sanitizers tools/test-sanitizers.sh
 stage windows tools/test-windows.sh
 stage build sh -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \

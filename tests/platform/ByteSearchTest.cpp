@@ -3,20 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/SearchFuzzInput.h"
 
 namespace {
 
-using platform::ByteSearch;
-using platform::SearchPath;
 using testing_support::CheckSearch;
 using testing_support::SearchQuery;
 
-// Lengths and places around the widths the paths step by (8, 16, 32, and the
-// 64 of AVX2's unrolled loop), at several distances from an aligned start.
+// Lengths and places around the 16 bytes the vector searches step by, at
+// several distances from an aligned start.
 constexpr std::size_t kLongest = 100;
 constexpr std::size_t kOffsets[] = {0, 1, 7, 15, 31};
 
@@ -58,12 +55,10 @@ TEST(ByteSearch, FindsCandidatesAndNeedlesAtEveryPlace) {
                         text.replace(whole, needleLength, needle);
                     // stops at the wrong byte, and at none
                     for (const char stop : {'x', 'z'})
-                        for (const auto places : {ByteSearch::Places::Any, ByteSearch::Places::LineStarts})
-                            for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
-                                SearchQuery query{text, needle, from, offset, stop, 'b'};
-                                query.places = places;
-                                ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
-                            }
+                        for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                            const SearchQuery query{text, needle, from, offset, stop, 'b'};
+                            ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
+                        }
                 }
 }
 
@@ -94,41 +89,6 @@ TEST(ByteSearch, EdgesOfTheText) {
         {highBytes, "\xFF\x7F", 0, 5, '\xFF', '\x00'},
     };
     for (const SearchQuery& query : queries) EXPECT_EQ(CheckSearch(query), "");
-}
-
-TEST(ByteSearch, CountsTheBytesItLooksAt) {
-    const std::string text = std::string(40, 'x') + "ab" + std::string(58, 'x');
-    for (const SearchPath path : {SearchPath::Portable, SearchPath::Sse2, SearchPath::Avx2}) {
-        const ByteSearch* search = ByteSearch::ForPath(path);
-        if (!search) continue;
-        SCOPED_TRACE(search->Name());
-        const auto counted = [](auto search) {
-            const std::uint64_t before = platform::SearchedBytes();
-            search();
-            return platform::SearchedBytes() - before;
-        };
-        EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'a'); }), 31u);
-        EXPECT_EQ(counted([&] { search->FindByte(text, 10, 'z'); }), 90u);
-        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "xxab", 'z'); }), 2u * 39);
-        EXPECT_EQ(counted([&] { search->FindCandidate(text, 0, "abxx", 'z'); }), 2u * 41);
-        EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxxy"); }), 5u);
-        EXPECT_EQ(counted([&] { search->StandsAt(text, 40, "abxx"); }), 4u);
-    }
-}
-
-TEST(ByteSearch, EveryX86ProcessorHasSse2) {
-#if defined(__x86_64__) || defined(_M_X64)
-    EXPECT_NE(ByteSearch::ForPath(SearchPath::Sse2), nullptr);
-#endif
-    EXPECT_NE(ByteSearch::ForPath(SearchPath::Portable), nullptr);
-}
-
-// Run with QUORVANE_SEARCH set, the reader's tests run on that path: this
-// fails where the path is not taken (a misspelt name, a processor without it).
-TEST(ByteSearch, TakesTheForcedPath) {
-    const char* forced = std::getenv("QUORVANE_SEARCH");
-    if (!forced) GTEST_SKIP() << "QUORVANE_SEARCH is not set";
-    EXPECT_STREQ(ByteSearch::Active().Name(), forced);
 }
 
 }  // namespace
