@@ -72,16 +72,35 @@ __m128i Load(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// Runs `mask(q)`, a movemask of the 16 places at q, over [p, end) and
-// answers the first place marked, or end.
-template <class Mask>
-const char* Blocks(const char* p, const char* end, Mask mask) {
+// The first place in [p, end) that `mask(q)`, a movemask of the 16 places
+// at q, marks; end when there is none. Runs of 64 places go through `hits(q)`
+// first, a vector set at least at the places mask(q) marks and cheaper to
+// make: only the blocks of a run that it marks are masked.
+template <class Hits, class Mask>
+const char* Blocks(const char* p, const char* end, Hits hits, Mask mask) {
+    const auto first = [](const char* q, int m) { return q + std::countr_zero(static_cast<unsigned>(m)); };
+    while (end - p >= 64) {
+        const __m128i run =
+            _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)), _mm_or_si128(hits(p + 32), hits(p + 48)));
+        if (!_mm_movemask_epi8(run)) {
+            p += 64;
+            continue;
+        }
+        for (const char* next = p + 64; p < next; p += 16)
+            if (const int m = mask(p)) return first(p, m);
+    }
     for (; end - p >= 16; p += 16)
-        if (const int m = mask(p)) return p + std::countr_zero(static_cast<unsigned>(m));
+        if (const int m = mask(p)) return first(p, m);
     if (p == end) return end;
     const char* tail = end - 16;
     const int m = mask(tail);
-    return m ? tail + std::countr_zero(static_cast<unsigned>(m)) : end;
+    return m ? first(tail, m) : end;
+}
+
+// Blocks() where the hits are exact.
+template <class Hits>
+const char* Blocks(const char* p, const char* end, Hits hits) {
+    return Blocks(p, end, hits, [&](const char* q) { return _mm_movemask_epi8(hits(q)); });
 }
 
 const char* Either(const char* p, const char* end, char a, char b) {
@@ -89,13 +108,13 @@ const char* Either(const char* p, const char* end, char a, char b) {
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
     return Blocks(p, end, [&](const char* q) {
         const __m128i v = Load(q);
-        return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
     });
 }
 
 const char* High(const char* p, const char* end) {
     if (end - p < 16) return HighBytes(p, end);
-    return Blocks(p, end, [](const char* q) { return _mm_movemask_epi8(Load(q)); });
+    return Blocks(p, end, Load);
 }
 
 const char* Letter(const char* p, const char* end) {
@@ -103,7 +122,7 @@ const char* Letter(const char* p, const char* end) {
     return Blocks(p, end, [](const char* q) {
         // (byte | 0x20) - 'a' below 26, unsigned
         const __m128i x = _mm_sub_epi8(_mm_or_si128(Load(q), _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
-        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(25)), x));
+        return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(25)), x);
     });
 }
 
@@ -111,14 +130,18 @@ const char* FindCandidateIn(const char* p, const char* last, const Candidate& c)
     if (last - p < 16) return CandidateBytes(p, last, c);
     const __m128i first = _mm_set1_epi8(c.first), final = _mm_set1_epi8(c.last), stop = _mm_set1_epi8(c.stop),
                   blank = _mm_set1_epi8(' ');
-    return Blocks(p, last, [&](const char* q) {
-        const __m128i head = Load(q), before = Load(q - 1);
-        const __m128i hits =
-            _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(Load(q + c.span), final)),
-                         _mm_cmpeq_epi8(head, stop));
-        // before <= ' ', unsigned
+    // the places that hold the pair or the stop, whatever byte is before them
+    const auto hits = [&](const char* q) {
+        const __m128i head = Load(q);
+        return _mm_or_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(Load(q + c.span), final)),
+            _mm_cmpeq_epi8(head, stop));
+    };
+    return Blocks(p, last, hits, [&](const char* q) {
+        // the byte before at most ' ', unsigned
+        const __m128i before = Load(q - 1);
         const __m128i taken = _mm_cmpeq_epi8(_mm_min_epu8(before, blank), before);
-        return _mm_movemask_epi8(_mm_and_si128(hits, taken));
+        return _mm_movemask_epi8(_mm_and_si128(hits(q), taken));
     });
 }
 
