@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Fuzzes the byte search, every path the processor has, against plain
-// byte-by-byte searches and std::search (see SearchFuzzInput.h).
+// Fuzzes the byte searches against plain byte-by-byte searches and
+// std::search (see SearchFuzzInput.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

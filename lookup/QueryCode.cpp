@@ -6,13 +6,11 @@
 
 namespace lookup {
 
-std::filesystem::path CodeTableBeside(const std::filesystem::path& programFile) {
-    std::filesystem::path path(platform::DirectoryPart(programFile.native()));
+std::filesystem::path CodeTablePath() {
+    std::filesystem::path path(platform::DirectoryPart(platform::ProgramFileName().native()));
     if (!path.empty()) path += kTableFileName;
     return path;
 }
-
-std::filesystem::path CodeTablePath() { return CodeTableBeside(platform::ProgramFileName()); }
 
 std::optional<std::string> QueryCode(std::string_view text, const std::filesystem::path& table) {
     const platform::TIniFile codes(table);
@@ -20,16 +18,8 @@ std::optional<std::string> QueryCode(std::string_view text, const std::filesyste
     return codes.ReadString(kTableSection, text, kNotFoundText);
 }
 
-std::optional<std::string> QueryCodeBeside(std::string_view text, const std::filesystem::path& programFile) {
-    const auto table = CodeTableBeside(programFile);
-    if (text.empty()) return std::nullopt;
-    // Never a table from the working directory in its place.
-    if (table.empty()) return std::string(kNotFoundText);
-    return QueryCode(text, table);
-}
-
 std::optional<std::string> QueryCode(std::string_view text) {
-    return QueryCodeBeside(text, platform::ProgramFileName());
+    return QueryCode(text, CodeTablePath());
 }
 
 }  // namespace lookup

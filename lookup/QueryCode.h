@@ -17,30 +17,23 @@ inline constexpr std::string_view kNotFoundText =
 inline constexpr std::string_view kTableFileName = "MB.ini";
 inline constexpr std::string_view kTableSection = "haoma";
 
-// The code table beside the program whose full file name is `programFile`:
-// its directory part followed by "MB.ini". An empty path when the name has no
-// directory part, as when the name could not be had (an empty name): a bare
-// "MB.ini" would be looked for in the working directory.
-std::filesystem::path CodeTableBeside(const std::filesystem::path& programFile);
-
-// The code table beside the running program, or an empty path when the
-// program's own name cannot be had. Never the working directory.
+// The code table beside the running program: the directory part of its own
+// file name followed by "MB.ini". An empty path when that name cannot be had
+// or has no directory part: a bare "MB.ini" would be looked for in the
+// working directory.
 std::filesystem::path CodeTablePath();
 
 // Looks `text` (code page 936 bytes, taken whole: no trimming, no splitting)
 // up in section "haoma" of `table`. Returns std::nullopt for an empty text,
 // without touching any file. Otherwise returns, as code page 936 bytes, the
 // value stored for that key (cut to 2047 bytes), or kNotFoundText when the
-// file, the section or the key is missing or the file cannot be read. The file
-// is read afresh on every call and closed before it returns.
+// file, the section or the key is missing, the file cannot be read or `table`
+// is empty. The file is read afresh on every call and closed before it
+// returns.
 std::optional<std::string> QueryCode(std::string_view text, const std::filesystem::path& table);
 
-// The same query against CodeTableBeside(programFile); kNotFoundText for a
-// non-empty text when that path is empty.
-std::optional<std::string> QueryCodeBeside(std::string_view text, const std::filesystem::path& programFile);
-
-// The same query against the table beside the running program:
-// QueryCodeBeside(text, the running program's own file name).
+// The same query against the table beside the running program,
+// CodeTablePath().
 std::optional<std::string> QueryCode(std::string_view text);
 
 }  // namespace lookup

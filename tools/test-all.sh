@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test of the program: the fuzz corpus and a
 # short fuzz, the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the lookup built for Windows and run under Wine,
-# the whole suite of the normal build, and last the Debian package, built,
+# UndefinedBehaviorSanitizer, the program and its tests built for Windows and
+# run under Wine, the whole suite of the normal build, and last the Debian package, built,
 # installed, tried and purged again. Every stage runs even when an
 # earlier one failed; the exit status says whether all passed. Builds treat
 # warnings as errors.
@@ -50,7 +50,6 @@ stage() {
 }
 
 stage fuzz tools/test-fuzz.sh
-stage search-paths tools/test-search-paths.sh
 stage sanitizers tools/test-sanitizers.sh
 stage windows tools/test-windows.sh
 stage build sh -c 'cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \

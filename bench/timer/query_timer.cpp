@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "lookup/QueryCode.h"
-#include "platform/system/ByteSearch.h"
 #include "platform/system/FileBytes.h"
 
 namespace {
@@ -102,8 +101,7 @@ int main(int argc, char** argv) {
         {"a line of 1e6 '1', key '2' 99,999 '1'", onesTable, "2" + std::string(99'999, '1')},
     };
 
-    std::printf("query_timer: %d rounds each, median wall time; byte search path %s\n\n", rounds,
-                platform::ByteSearch::Active().Name());
+    std::printf("query_timer: %d rounds each, median wall time\n\n", rounds);
     std::printf(
         "| query | table bytes | read only, us | read alone, us | QueryCode, us | QueryCode / read alone "
         "|\n");

@@ -52,8 +52,8 @@ bool SameText(std::string_view a, std::string_view b, Charset charset) {
 // starting a character of its own.
 bool HasSingleByteLetter(std::string_view text, Charset charset) {
     std::size_t i = 0;  // where a character starts
-    for (std::size_t letter = ByteSearch::Active().FindLetter(text, 0); letter != text.npos;
-         letter = ByteSearch::Active().FindLetter(text, letter + 1)) {
+    for (std::size_t letter = FindLetter(text, 0); letter != text.npos;
+         letter = FindLetter(text, letter + 1)) {
         while (i < letter) i += CharLength(text, i, charset);
         if (i == letter) return true;
     }
@@ -93,7 +93,6 @@ private:
 
     std::string_view text_;
     Charset charset_;
-    const ByteSearch& search_ = ByteSearch::Active();
 };
 
 // Whether `pos` is the first non-blank byte of its line. Blanks and line
@@ -105,7 +104,7 @@ bool Scanner::StartsLine(std::size_t pos) const {
 }
 
 std::size_t Scanner::LineEnd(std::size_t pos) const {
-    return std::min(search_.FindEither(text_, pos, '\r', '\n'), text_.size());
+    return std::min(FindEither(text_, pos, '\r', '\n'), text_.size());
 }
 
 std::string_view Scanner::HeaderName(std::size_t bracket) const {
@@ -120,7 +119,7 @@ std::string_view Scanner::HeaderName(std::size_t bracket) const {
 // Where the lines of the first section named `section` begin.
 std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const {
     for (std::size_t from = 0;;) {
-        const std::size_t bracket = search_.FindByte(text_, from, '[');
+        const std::size_t bracket = text_.find('[', from);
         if (bracket == text_.npos) break;
         from = bracket + 1;
         if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_)) return LineEnd(bracket);
@@ -149,7 +148,7 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 // the section ends in the same pass.
 std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
     for (std::size_t from = body;;) {
-        const std::size_t pos = search_.FindCandidate(text_, from, key, '[', ByteSearch::Places::LineStarts);
+        const std::size_t pos = FindCandidate(text_, from, key, '[');
         if (pos == text_.npos) break;
         if (StartsLine(pos)) {
             // the next section's header
@@ -158,7 +157,7 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
             // key at every place of a long line that nearly holds it would be
             // quadratic. Without a line break in the key, the compare stops
             // within the line.
-            if (search_.StandsAt(text_, pos, key)) {
+            if (StandsAt(text_, pos, key)) {
                 // In a key line for `key` blanks or the '=' come next; a
                 // longer key that starts with it goes no further.
                 const std::size_t next = pos + key.size();
@@ -196,7 +195,7 @@ std::optional<std::string_view> Scanner::Find(std::string_view section, std::str
     // blanks for every blank of the run: quadratic in a long blank line.
     if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
     // Nor does a stored key hold a line break.
-    if (search_.FindEither(key, 0, '\r', '\n') != key.npos) return std::nullopt;
+    if (FindEither(key, 0, '\r', '\n') != key.npos) return std::nullopt;
     const auto body = SectionBody(section);
     if (!body) return std::nullopt;
     if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);

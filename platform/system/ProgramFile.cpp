@@ -41,8 +41,4 @@ std::filesystem::path::string_type DirectoryPart(const std::filesystem::path::st
     return {};
 }
 
-std::filesystem::path::string_type ProgramDirectory() {
-    return DirectoryPart(ProgramFileName().native());
-}
-
 }  // namespace platform

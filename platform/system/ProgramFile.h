@@ -25,7 +25,4 @@ constexpr bool IsDirectorySeparator(char32_t c) {
 // A name with no separator yields an empty text.
 std::filesystem::path::string_type DirectoryPart(const std::filesystem::path::string_type& fileName);
 
-// DirectoryPart(ProgramFileName()): ends in a separator, or is empty.
-std::filesystem::path::string_type ProgramDirectory();
-
 }  // namespace platform

@@ -68,7 +68,7 @@ TEST(QueryCode, CutsALongValue) {
 // The build puts the shipped table beside this test program.
 TEST(QueryCode, FindsTheTableBesideTheProgramFromAnyWorkingDirectory) {
     EXPECT_EQ(lookup::CodeTablePath(),
-              std::filesystem::path(platform::ProgramDirectory()) / "MB.ini");
+              std::filesystem::path(platform::ProgramFileName()).replace_filename("MB.ini"));
     const TempDir elsewhere;
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(elsewhere.path());
@@ -78,22 +78,18 @@ TEST(QueryCode, FindsTheTableBesideTheProgramFromAnyWorkingDirectory) {
     EXPECT_EQ(answer, "47447");
 }
 
-// When the program's own name cannot be had, the query never falls back on
-// a table in the working directory.
-TEST(QueryCode, WithoutTheProgramsNameNoTableIsRead) {
+// When the program's own name cannot be had, CodeTablePath() is empty, and
+// the query never falls back on a table in the working directory.
+TEST(QueryCode, AnEmptyTablePathReadsNoTable) {
     const TempDir elsewhere;
     const auto before = std::filesystem::current_path();
     std::filesystem::current_path(elsewhere.path());
     elsewhere.Write("MB.ini", "[haoma]\r\n" ZI "=wrong\r\n");
-    const auto nameless = lookup::QueryCodeBeside(ZI, "");
-    const auto bare = lookup::QueryCodeBeside(ZI, "quorvane");
-    const auto empty = lookup::QueryCodeBeside("", "");
+    const auto nameless = QueryCode(ZI, std::filesystem::path());
+    const auto empty = QueryCode("", std::filesystem::path());
     std::filesystem::current_path(before);
-    EXPECT_EQ(lookup::CodeTableBeside(""), std::filesystem::path());
     EXPECT_EQ(nameless, kNotFoundText);
-    EXPECT_EQ(bare, kNotFoundText);
     EXPECT_EQ(empty, std::nullopt);
-    EXPECT_EQ(lookup::QueryCodeBeside(ZI, elsewhere.path() / "quorvane"), "wrong");
 }
 
 }  // namespace

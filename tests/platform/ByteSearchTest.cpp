@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/SearchFuzzInput.h"
 
 namespace {
 
-using platform::ByteSearch;
 using testing_support::CheckSearch;
 using testing_support::SearchQuery;
 
-// Lengths and places around the widths the paths step by (8, 16, 32, and the
-// 64 of AVX2's unrolled loop), at several distances from an aligned start.
+// Lengths and places around the 16 bytes the vector searches step by, at
+// several distances from an aligned start.
 constexpr std::size_t kLongest = 100;
 constexpr std::size_t kOffsets[] = {0, 1, 7, 15, 31};
 
@@ -57,12 +55,10 @@ TEST(ByteSearch, FindsCandidatesAndNeedlesAtEveryPlace) {
                         text.replace(whole, needleLength, needle);
                     // stops at the wrong byte, and at none
                     for (const char stop : {'x', 'z'})
-                        for (const auto places : {ByteSearch::Places::Any, ByteSearch::Places::LineStarts})
-                            for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
-                                SearchQuery query{text, needle, from, offset, stop, 'b'};
-                                query.places = places;
-                                ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
-                            }
+                        for (const std::size_t from : {std::size_t{0}, at, at + 1}) {
+                            const SearchQuery query{text, needle, from, offset, stop, 'b'};
+                            ASSERT_EQ(CheckSearch(query), "") << "needle of " << needleLength;
+                        }
                 }
 }
 
@@ -93,14 +89,6 @@ TEST(ByteSearch, EdgesOfTheText) {
         {highBytes, "\xFF\x7F", 0, 5, '\xFF', '\x00'},
     };
     for (const SearchQuery& query : queries) EXPECT_EQ(CheckSearch(query), "");
-}
-
-// Run with QUORVANE_SEARCH set, the reader's tests run on that path: this
-// fails where the path is not taken (a misspelt name, a processor without it).
-TEST(ByteSearch, TakesTheForcedPath) {
-    const char* forced = std::getenv("QUORVANE_SEARCH");
-    if (!forced) GTEST_SKIP() << "QUORVANE_SEARCH is not set";
-    EXPECT_STREQ(ByteSearch::Active().Name(), forced);
 }
 
 }  // namespace

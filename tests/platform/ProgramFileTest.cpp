@@ -16,7 +16,7 @@ TEST(ProgramFile, NamesThisTestProgram) {
 }
 
 TEST(ProgramFile, DirectoryEndsInItsSeparator) {
-    const auto dir = platform::ProgramDirectory();
+    const auto dir = platform::DirectoryPart(platform::ProgramFileName().native());
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(std::filesystem::path(dir + String(platform::ProgramFileName().filename().native())),
               platform::ProgramFileName());

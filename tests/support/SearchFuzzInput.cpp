@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 #include "platform/system/ByteSearch.h"
 #include "support/HexBytes.h"
@@ -11,8 +10,6 @@
 namespace testing_support {
 
 namespace {
-
-using platform::SearchPath;
 
 constexpr std::size_t npos = std::string_view::npos;
 
@@ -34,34 +31,36 @@ std::size_t PlainLetter(std::string_view text, std::size_t from) {
     return npos;
 }
 
-std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop,
-                           ByteSearch::Places places) {
+std::size_t PlainCandidate(std::string_view text, std::size_t from, std::string_view needle, char stop) {
     if (needle.empty()) return from <= text.size() ? from : npos;
     for (std::size_t p = from; p < text.size() && needle.size() <= text.size() - p; ++p) {
         const bool mayStand = text[p] == needle.front() && text[p + needle.size() - 1] == needle.back();
-        const bool taken =
-            places == ByteSearch::Places::Any || p == 0 || static_cast<unsigned char>(text[p - 1]) <= ' ';
+        const bool taken = p == 0 || static_cast<unsigned char>(text[p - 1]) <= ' ';
         if ((mayStand || text[p] == stop) && taken) return p;
     }
     return npos;
 }
 
-// Where the needle stands, as a caller finds it: candidates (and stops), each
-// compared.
-std::size_t FindNeedle(const ByteSearch& search, std::string_view text, std::size_t from,
-                       std::string_view needle, char stop) {
+// Where the needle stands at a line start, as a caller finds it: candidates
+// (and stops), each compared.
+std::size_t FindNeedle(std::string_view text, std::size_t from, std::string_view needle, char stop) {
     for (std::size_t p = from;; ++p) {
-        p = search.FindCandidate(text, p, needle, stop);
-        if (p == npos || search.StandsAt(text, p, needle)) return p;
+        p = platform::FindCandidate(text, p, needle, stop);
+        if (p == npos || platform::StandsAt(text, p, needle)) return p;
     }
 }
 
+// std::search's first place at or after `from` that is the text's first or
+// follows a byte of at most ' '.
 std::size_t StdSearch(std::string_view text, std::size_t from, std::string_view needle) {
     if (from > text.size()) return npos;
     if (needle.empty()) return from;
-    const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), needle.begin(),
-                                 needle.end());
-    return hit == text.end() ? npos : static_cast<std::size_t>(hit - text.begin());
+    for (auto at = text.begin() + static_cast<std::ptrdiff_t>(from);; ++at) {
+        at = std::search(at, text.end(), needle.begin(), needle.end());
+        if (at == text.end()) return npos;
+        if (at == text.begin() || static_cast<unsigned char>(at[-1]) <= ' ')
+            return static_cast<std::size_t>(at - text.begin());
+    }
 }
 
 std::string Place(std::size_t p) {
@@ -92,7 +91,6 @@ SearchQuery DecodeSearchInput(std::string_view data) {
     };
     const unsigned needleByte = byte(0), fromByte = byte(1);
     query.offset = byte(2) & 0x3F;
-    query.places = byte(2) & 0x40 ? ByteSearch::Places::LineStarts : ByteSearch::Places::Any;
     query.a = static_cast<char>(byte(3));
     query.b = static_cast<char>(byte(4));
     data.remove_prefix(std::min<std::size_t>(5, data.size()));
@@ -115,42 +113,26 @@ std::string CheckSearch(const SearchQuery& query) {
     const std::size_t either = PlainEither(text, query.from, query.a, query.b);
     const std::size_t nonAscii = PlainNonAscii(text, query.from);
     const std::size_t letter = PlainLetter(text, query.from);
-    const std::size_t candidate = PlainCandidate(text, query.from, query.needle, query.a, query.places);
+    const std::size_t candidate = PlainCandidate(text, query.from, query.needle, query.a);
     const std::size_t found = StdSearch(text, query.from, query.needle);
     const bool stands = query.from <= text.size() && query.needle.size() <= text.size() - query.from &&
                         text.substr(query.from, query.needle.size()) == query.needle;
-    std::optional<std::uint64_t> portableCount;
-    for (const SearchPath path : {SearchPath::Portable, SearchPath::Sse2, SearchPath::Avx2}) {
-        const ByteSearch* search = ByteSearch::ForPath(path);
-        if (!search) continue;
-        const std::string on = std::string(" on ") + search->Name();
-        const std::uint64_t before = platform::SearchedBytes();
-        if (const auto got = search->FindEither(text, query.from, query.a, query.b); got != either)
-            return "FindEither(" + Hex(std::string_view(&query.a, 1)) + ", " +
-                   Hex(std::string_view(&query.b, 1)) + ")" + what() + " gave " + Place(got) + ", not " +
-                   Place(either) + on;
-        if (const auto got = search->FindNonAscii(text, query.from); got != nonAscii)
-            return "FindNonAscii" + what() + " gave " + Place(got) + ", not " + Place(nonAscii) + on;
-        if (const auto got = search->FindLetter(text, query.from); got != letter)
-            return "FindLetter" + what() + " gave " + Place(got) + ", not " + Place(letter) + on;
-        if (const auto got = search->FindCandidate(text, query.from, query.needle, query.a, query.places);
-            got != candidate)
-            return "FindCandidate([" + Hex(query.needle) + "], " + Hex(std::string_view(&query.a, 1)) + ")" +
-                   what() + " gave " + Place(got) + ", not " + Place(candidate) + on;
-        if (search->StandsAt(text, query.from, query.needle) != stands)
-            return "StandsAt([" + Hex(query.needle) + "])" + what() + " gave " + (stands ? "false" : "true") +
-                   on;
-        if (const auto got = FindNeedle(*search, text, query.from, query.needle, query.a); got != found)
-            return "the needle [" + Hex(query.needle) + "]" + what() + " was found at " + Place(got) +
-                   ", std::search finds " + Place(found) + on;
-        const std::uint64_t count = platform::SearchedBytes() - before;
-        if (!portableCount)
-            portableCount = count;
-        else if (count != *portableCount)
-            return "the searches for [" + Hex(query.needle) + "]" + what() + " counted " +
-                   std::to_string(count) + " bytes" + on + ", " + std::to_string(*portableCount) +
-                   " on portable";
-    }
+    const auto byteOf = [](char c) { return Hex(std::string_view(&c, 1)); };
+    if (const auto got = platform::FindEither(text, query.from, query.a, query.b); got != either)
+        return "FindEither(" + byteOf(query.a) + ", " + byteOf(query.b) + ")" + what() + " gave " +
+               Place(got) + ", not " + Place(either);
+    if (const auto got = platform::FindNonAscii(text, query.from); got != nonAscii)
+        return "FindNonAscii" + what() + " gave " + Place(got) + ", not " + Place(nonAscii);
+    if (const auto got = platform::FindLetter(text, query.from); got != letter)
+        return "FindLetter" + what() + " gave " + Place(got) + ", not " + Place(letter);
+    if (const auto got = platform::FindCandidate(text, query.from, query.needle, query.a); got != candidate)
+        return "FindCandidate([" + Hex(query.needle) + "], " + byteOf(query.a) + ")" + what() + " gave " +
+               Place(got) + ", not " + Place(candidate);
+    if (platform::StandsAt(text, query.from, query.needle) != stands)
+        return "StandsAt([" + Hex(query.needle) + "])" + what() + " gave " + (stands ? "false" : "true");
+    if (const auto got = FindNeedle(text, query.from, query.needle, query.a); got != found)
+        return "the needle [" + Hex(query.needle) + "]" + what() + " was found at " + Place(got) +
+               ", std::search finds " + Place(found);
     return {};
 }
 

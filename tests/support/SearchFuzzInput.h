@@ -8,7 +8,7 @@
 //   byte 1      where the searches start (modulo the text's length + 2, so
 //               that it can lie past the end)
 //   byte 2      how far the text lies from the start of its buffer (its low
-//               6 bits), and with bit 6 set, FindCandidate takes line starts only
+//               6 bits; the others are not used)
 //   byte 3, 4   the two bytes FindEither looks for; the first is also
 //               FindCandidate's stop
 //   then the needle's bytes (unless taken from the text), and the rest is the
@@ -24,24 +24,20 @@
 
 namespace testing_support {
 
-using platform::ByteSearch;
-
 struct SearchQuery {
     std::string_view text;
     std::string_view needle;
     std::size_t from = 0;
     std::size_t offset = 0;  // of the text in a buffer that ends where the text ends
     char a = 0, b = 0;
-    ByteSearch::Places places = ByteSearch::Places::Any;
 };
 
 SearchQuery DecodeSearchInput(std::string_view data);
 
-// Empty when every search path the processor has answers `query` as the
-// plain byte-by-byte references and std::search do, looks at no byte outside
-// the text (the text is copied to a buffer of its exact size, so that
-// AddressSanitizer sees any such read) and counts the same bytes; otherwise
-// what went wrong.
+// Empty when the searches answer `query` as the plain byte-by-byte references
+// and std::search do, and look at no byte outside the text (the text is
+// copied to a buffer of its exact size, so that AddressSanitizer sees any such
+// read); otherwise what went wrong.
 std::string CheckSearch(const SearchQuery& query);
 
 }  // namespace testing_support

@@ -68,7 +68,7 @@ std::map<std::string, std::string> ListedDifferences(const std::filesystem::path
 
 TEST(SystemProfileReader, DiffersFromOursOnlyWhereListed) {
     ASSERT_EQ(GetACP(), 936u) << "the cases are code page 936 text";
-    const auto list = std::filesystem::path(platform::ProgramDirectory()) / "wine_differences.txt";
+    const auto list = platform::ProgramFileName().replace_filename("wine_differences.txt");
     const auto listed = ListedDifferences(list);
     ASSERT_FALSE(listed.empty()) << list;
 
