@@ -50,7 +50,8 @@ def make_certificates(folder):
     for command in (
             ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", ca_key, "-out", ca, "-days", "2",
              "-subj", "/CN=Re-signing network CA"],
-            ["req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"],
+            ["req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request,
+             "-subj", "/CN=127.0.0.1"],
             ["x509", "-req", "-in", request, "-CA", ca, "-CAkey", ca_key, "-CAcreateserial", "-out", leaf,
              "-days", "2", "-extfile", extensions]):
         subprocess.run(["openssl", *command], check=True, capture_output=True)
