@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Installs, on Debian, what building and testing the program needs, where it
-# is missing.
+# is missing: every step that needs root (through sudo) is here, so that a
+# run asks for the password once, at its start.
 # Usage: tools/install-deps.sh [run|test|windows]
 #   run      building and starting the program
 #   test     every test stage (the default; includes windows)
@@ -36,14 +37,29 @@ test)
     ;;
 esac
 
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+# Each package once, though several sets name it.
 missing=""
-for p in $packages; do
+# shellcheck disable=SC2086
+for p in $(printf '%s\n' $packages | awk '!seen[$0]++'); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+if [ -n "$missing" ]; then
+    echo "installing:$missing"
+    $sudo apt-get update -q
+    # Through env: sudo's env_reset would drop DEBIAN_FRONTEND before apt-get.
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-echo "installing:$missing"
-$sudo apt-get update -q
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
+# Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives 936. The
+# locale has to exist, or Wine quietly falls back to code page 1252.
+case "${1:-test}" in
+windows | test)
+    if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\{0,1\}8'; then
+        echo "making the locale zh_CN.UTF-8"
+        $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+    fi
+    ;;
+esac

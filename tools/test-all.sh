@@ -15,6 +15,17 @@ set -u
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh test || exit 1
+# Every step that needs root is set up above, but the package stage, some
+# forty minutes on, installs and purges the package it built with sudo: the
+# password is asked for now, and sudo's credentials are kept fresh until the
+# run ends, so that an unattended run does not stop there.
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -v || exit 1
+    run_pid=$$
+    (while kill -0 "$run_pid" 2>/dev/null && sudo -n -v 2>/dev/null; do sleep 60; done) &
+    keep_sudo=$!
+    trap 'kill "$keep_sudo" 2>/dev/null' EXIT
+fi
 
 logs=build-logs
 rm -rf "$logs" && mkdir -p "$logs"

@@ -6,11 +6,15 @@
 # validators, the debug symbols against the program's build ID and the icons
 # against tools/make_icon.py; then installs it with apt-get, dependencies and
 # all, starts the installed quorvane from a scratch home directory under a
-# private X display, looks 好 up and expects 47447, and purges the package
-# again, checking that nothing of it is left under /usr.
+# private X display, looks 好 up and expects 47447. The code table is a
+# conffile: edited as root, the window shows the edited code, and the edit
+# holds through a reinstall, through an upgrade whose table changed too
+# (--force-confold) and through remove; purge removes it, and nothing of the
+# package is left under /usr or in /etc.
 #
 # The package is purged however the test ends. Where quorvane is installed
-# already, the test refuses to run rather than remove that copy.
+# already, or /etc/quorvane is there, the test refuses to run rather than
+# remove that copy.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,6 +28,11 @@ if [ -n "$state" ] && [ "$state" != not-installed ]; then
     echo "test-package: so it does not run. Remove it first: apt-get purge quorvane" >&2
     exit 1
 fi
+if [ -e /etc/quorvane ]; then
+    echo "test-package: /etc/quorvane is there without the package; the test would take it for the package's" >&2
+    echo "test-package: and purge it, so it does not run. Move it away first." >&2
+    exit 1
+fi
 
 scratch=$(mktemp -d)
 installed=no
@@ -31,8 +40,8 @@ cleanup() {
     status=$?
     if [ "$installed" = yes ]; then
         echo "== purging the package"
-        $sudo apt-get purge -y -q -o DPkg::Lock::Timeout=300 quorvane >"$scratch/purge.log" 2>&1 ||
-            { cat "$scratch/purge.log"; status=1; }
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=300 quorvane \
+            </dev/null >"$scratch/purge.log" 2>&1 || { cat "$scratch/purge.log"; status=1; }
     fi
     rm -rf "$scratch"
     exit $status
@@ -122,22 +131,73 @@ echo "== installing $deb"
 find /usr -name '*quorvane*' | sort >"$scratch/before"
 case $deb in /*) ;; *) deb=./$deb ;; esac
 installed=yes
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb" >"$scratch/install.log" 2>&1 ||
-    { cat "$scratch/install.log"; exit 1; }
+apt_step() {
+    name=$1
+    shift
+    # No terminal: a question from dpkg ends the step rather than waiting.
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" \
+        </dev/null >"$scratch/$name.log" 2>&1 || { cat "$scratch/$name.log"; exit 1; }
+}
+apt_step install install "$deb"
 grep -A1 -E '^The following NEW' "$scratch/install.log" || true
+
+echo "== the code table: a conffile in /etc, linked from beside the program"
+table=/etc/quorvane/MB.ini
+dpkg-query -W -f='${Conffiles}\n' quorvane | grep -q "^ $table [0-9a-f]\{32\}\$" ||
+    fail "dpkg does not list $table among the package's conffiles: $(dpkg-query -W -f='${Conffiles}' quorvane)"
+link=$(readlink /usr/lib/quorvane/MB.ini || true)
+[ "$link" = "$table" ] || fail "/usr/lib/quorvane/MB.ini links to '$link', not to $table"
 
 echo "== a query in the installed program's window"
 mkdir "$scratch/home"
-(cd "$scratch/home" && HOME="$scratch/home" /usr/bin/python3 "$root/tests/package/query_window.py" /usr/bin/quorvane) ||
-    fail "the installed program did not show the code of 好"
+query() {
+    (cd "$scratch/home" && HOME="$scratch/home" /usr/bin/python3 "$root/tests/package/query_window.py" \
+        /usr/bin/quorvane "$@")
+}
+query || fail "the installed program did not show the code of 好"
+
+echo "== the table edited as root, and queried in the window"
+hao=$(printf '\272\303') # 好 in code page 936, the table's encoding
+$sudo env LC_ALL=C sed -i "s/^$hao=47447/$hao=12345/" "$table" || fail "could not edit $table"
+edited() { LC_ALL=C grep -q "^$hao=12345" "$1"; }
+edited "$table" || fail "the edit did not reach $table"
+verify=$(dpkg --verify quorvane || true)
+[ "$verify" = "??5?????? c $table" ] || fail "dpkg --verify should report the edited conffile alone, not: $verify"
+query 好 12345 || fail "the window did not show the edited code of 好"
+
+echo "== reinstalling the package: the edit holds"
+apt_step reinstall install --reinstall "$deb"
+edited "$table" || fail "reinstalling the package undid the edit of $table"
+query 好 12345 || fail "after the reinstall, the window did not show the edited code of 好"
+
+echo "== upgrading to a package whose table changed too, keeping the edited one (--force-confold)"
+# The next version: this package with another comment in its table.
+next="$scratch/next"
+dpkg-deb -R "$deb" "$next"
+sed -i 's/^Version: .*/&+1/' "$next/DEBIAN/control"
+printf '; one more line\r\n' >>"$next$table"
+sum=$(cd "$next" && md5sum "${table#/}")
+sed -i "s|^[0-9a-f]*  ${table#/}\$|$sum|" "$next/DEBIAN/md5sums"
+dpkg-deb --root-owner-group -b "$next" "$scratch/next.deb" >/dev/null
+apt_step upgrade install -o Dpkg::Options::=--force-confold "$scratch/next.deb"
+grep -A3 "^Configuration file '$table'" "$scratch/upgrade.log" || true
+edited "$table" || fail "the upgrade undid the edit of $table"
+cmp -s "$table.dpkg-dist" "$next$table" || fail "the upgrade did not leave its new table beside the edited one"
+
+echo "== removing the package: the edited table stays"
+apt_step remove remove quorvane
+state=$(dpkg-query -W -f='${db:Status-Status}' quorvane 2>/dev/null || true)
+[ "$state" = config-files ] || fail "after remove, the package is '$state', not config-files"
+edited "$table" || fail "remove did not leave the edited $table"
+[ ! -e /usr/lib/quorvane ] || fail "remove left /usr/lib/quorvane: $(ls -A /usr/lib/quorvane)"
 
 echo "== purging the package"
 installed=no
-$sudo apt-get purge -y -q -o DPkg::Lock::Timeout=300 quorvane >"$scratch/purge.log" 2>&1 ||
-    { cat "$scratch/purge.log"; exit 1; }
+apt_step purge purge quorvane
 if dpkg -L quorvane >/dev/null 2>&1; then
     fail "dpkg still knows quorvane's files after the purge"
 fi
+[ ! -e /etc/quorvane ] || fail "left in /etc/quorvane after the purge: $(ls -A /etc/quorvane)"
 find /usr -name '*quorvane*' | sort >"$scratch/after"
 left=$(comm -13 "$scratch/before" "$scratch/after")
 [ -z "$left" ] || fail "left under /usr after the purge: $left"

@@ -10,16 +10,9 @@ set -eu
 cd "$(dirname "$0")/.."
 build="${QUORVANE_WIN_BUILD:-build-win}"
 
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-
+# What it needs, and the locale zh_CN.UTF-8 that Wine takes its code page
+# from: set up there, where every step that needs root is.
 tools/install-deps.sh windows
-
-# Wine takes its ANSI code page from the locale: zh_CN.UTF-8 gives 936. The
-# locale has to exist, or Wine quietly falls back to code page 1252.
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\{0,1\}8'; then
-    echo "making the locale zh_CN.UTF-8"
-    $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
-fi
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_BUILD_GUI=ON -DBUILD_TESTING=ON \

@@ -2,12 +2,13 @@
 """One query in the window of an installed program, as a screen reader sees it.
 
 Starts a private Xvfb display, a session bus and the accessibility bus, then
-PROGRAM from the user's home directory (HOME, as it was given); puts 好 in the
-window's edit box and presses 查询 through the accessibility interface
-(AT-SPI), and waits for the window to show 47447. Every process it starts is
-ended, and the runtime folder it makes under TMPDIR is removed.
+PROGRAM from the user's home directory (HOME, as it was given); puts
+CHARACTER (好 where none is given) in the window's edit box and presses 查询
+through the accessibility interface (AT-SPI), and waits for the window to
+show CODE (47447, the shipped table's). Every process it starts is ended, and
+the runtime folder it makes under TMPDIR is removed.
 
-Usage: query_window.py PROGRAM
+Usage: query_window.py PROGRAM [CHARACTER CODE]
 """
 import os
 import sys
@@ -17,9 +18,10 @@ import desktop  # noqa: E402
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 4):
         sys.exit(__doc__)
     program = sys.argv[1]
+    character, code = sys.argv[2:] or desktop.FOUND
     home = os.environ["HOME"]
 
     def body(session):
@@ -33,7 +35,6 @@ def main():
         form = desktop.Form(pyatspi)
         if form.result.name:
             raise desktop.Failure(f"the window shows {form.result.name!r} before the query")
-        character, code = desktop.FOUND
         print(f"{character}: the window shows {form.query(character, [code])!r}")
 
     return desktop.run_test("package", body, seconds=120)

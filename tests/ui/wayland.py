@@ -16,9 +16,10 @@ driven through the accessibility bus, as on X.
   placed it. Where QUORVANE_SCREENSHOT_DIR names a folder, it is kept there.
 - resize (weston's X11 backend on a private Xvfb, for a seat with a
   pointer; the program still speaks only Wayland): dragging the window's
-  bottom right corner makes it smaller through the compositor, and the
-  window's own scroll bars show; the close button of Qt's frame ends the
-  program with exit code 0.
+  bottom right corner makes it smaller through the compositor (the drag
+  moves once weston's protocol stream, weston-debug proto, shows that weston
+  has started the resize), and the window's own scroll bars show; the close
+  button of Qt's frame ends the program with exit code 0.
 
 A Wayland client cannot place its window: the compositor does (weston puts
 it anywhere), so the window is not centred there and that is not checked.
@@ -35,7 +36,6 @@ import struct
 import subprocess
 import sys
 import textwrap
-import time
 import zlib
 
 sys.dont_write_bytecode = True
@@ -220,6 +220,21 @@ def headless(session, program):
     screenshot(session, view)
 
 
+def watch_protocol(session):
+    """weston's protocol stream from now on: a function that reads what it has logged so far."""
+    path = os.path.join(session.runtime, "protocol.log")
+    with open(path, "wb") as out:
+        session.start(["weston-debug", "proto"], env=session.wayland, stdout=out, stderr=subprocess.STDOUT)
+
+    def logged():
+        with open(path, errors="replace") as log:
+            return log.read()
+    # Subscribed once the stream shows a client that connected after it.
+    wait_for("weston's protocol stream",
+             lambda: views(session) is not None and 'subscribe("scene-graph"' in logged())
+    return logged
+
+
 def resize(session, program):
     start_display(session)
     pyatspi = start_buses(session)
@@ -231,19 +246,33 @@ def resize(session, program):
     form = Form(pyatspi)
     x, y, width, height = view.box
     corner = (x + width - 2, y + height - 2)  # on the edge of Qt's frame
-    # The button held until the program has asked weston to resize it (weston
-    # starts the resize only while the button is down, from where the pointer
-    # is then), and until the window has followed the pointer all the way.
-    session.run(["xdotool", "mousemove", *map(str, corner)])
-    time.sleep(0.2 * TIMEOUT_SCALE)
+    logged = watch_protocol(session)
+    # weston's X11 backend takes the pointer's place from the X server's enter
+    # event into its window and adds up the motions from there. The pointer
+    # starts in the middle of the screen, where weston's window maps under it,
+    # and weston does not always take that first place: its pointer then stays
+    # at 0,0, and the press lands on the desktop. Leaving its window and
+    # entering it again at the corner tells it where the pointer is.
+    session.run(["xdotool", "mousemove", str(OUTPUT[0] + 10), str(OUTPUT[1] + 10),
+                 "mousemove", *map(str, corner)])
+    # weston drags the corner only once it has started the resize that the
+    # program asks for when the button goes down there; motions before that
+    # move only the pointer. It tells its shell when it has: grab_cursor.
     session.run(["xdotool", "mousedown", "1"])
-    time.sleep(0.5 * TIMEOUT_SCALE)
-    steps = 10
-    for k in range(1, steps + 1):
-        session.run(["xdotool", "mousemove", str(corner[0] + DRAG[0] * k // steps),
-                     str(corner[1] + DRAG[1] * k // steps)])
-    smaller = (DESIGN[0] + DRAG[0], DESIGN[1] + DRAG[1])
     try:
+        try:
+            wait_for("weston to start resizing the window", lambda: ".grab_cursor(" in logged(), timeout=10)
+        except Failure:
+            seen = [line.split("] ", 1)[-1] for line in logged().splitlines()
+                    if re.search(r"wl_pointer@\d+\.(enter|button)|xdg_toplevel@\d+\.resize", line)]
+            raise Failure("weston started no resize on the press at the window's corner; the pointer's enter and"
+                          " button events and the resize requests that weston logged: "
+                          + ("; ".join(seen) or "none")) from None
+        steps = 10
+        for k in range(1, steps + 1):
+            session.run(["xdotool", "mousemove", str(corner[0] + DRAG[0] * k // steps),
+                         str(corner[1] + DRAG[1] * k // steps)])
+        smaller = (DESIGN[0] + DRAG[0], DESIGN[1] + DRAG[1])
         view = wait_for_view(session, f"the window dragged to {smaller}",
                              lambda v: v.pid == app.pid and v.size == smaller)
     finally:
