@@ -3,10 +3,10 @@
 # Sets up, builds and runs every test of the program: the fuzz corpus and a
 # short fuzz, the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the program and its tests built for Windows and
-# run under Wine, the whole suite of the normal build, and last the Debian package, built,
-# installed, tried and purged again. Every stage runs even when an
-# earlier one failed; the exit status says whether all passed. Builds treat
-# warnings as errors.
+# run under Wine, the whole suite of the normal build, and last the Debian
+# package, built, installed, tried and purged again. Every stage runs even
+# when an earlier one failed; the exit status says whether all passed. Builds
+# treat warnings as errors.
 #
 # Each stage's output goes to the terminal and to build-logs/STAGE.log. When a
 # stage fails, the run ends with the end of that stage's log and the whole
