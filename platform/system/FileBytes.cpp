@@ -111,8 +111,13 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) return std::nullopt;
     struct stat opened;
-    if (::fstat(file.get(), &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
-        return std::nullopt;
+    if (::fstat(file.get(), &opened) != 0) return std::nullopt;
+    // Another file took the name between the check and the open (an editor
+    // that saves by renaming a new file over the old): read it again.
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        torn = true;
+        return FileBytes();
+    }
     const auto before = StampOf(opened);
     if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
