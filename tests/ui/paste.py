@@ -39,12 +39,16 @@ CASES = [
 
 def offer(session, selection, text):
     """xclip owning the selection with text, served until another takes it."""
+    display = session.env["DISPLAY"]
+    # The program may own it: Ctrl+A makes its selected text the primary
+    # selection. xclip owns it once its owner is another window.
+    before = selection_owner(display, selection.upper())
     owner = session.start(["xclip", "-quiet", "-selection", selection, "-i"], log=f"xclip-{selection}",
                           stdin=subprocess.PIPE)
     owner.stdin.write(text.encode())
     owner.stdin.close()
-    display = session.env["DISPLAY"]
-    wait_for(f"xclip owning the {selection} selection", lambda: selection_owner(display, selection.upper()))
+    wait_for(f"xclip owning the {selection} selection",
+             lambda: selection_owner(display, selection.upper()) not in (0, before))
 
 
 def test(session, program):
