@@ -598,6 +598,46 @@ TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls)
     ShowWindow(Form(), SW_RESTORE);
 }
 
+// Wheel turns, as a mouse (whole notches of WHEEL_DELTA) or a touchpad (small
+// steps) sends them, against where one whole notch down takes the content.
+TEST_F(WindowTest, SmallWheelStepsAddUpToWholeNotches) {
+    struct Case {
+        const char* name;
+        unsigned message;
+        std::vector<int> deltas;
+        int notchesDown;  // how far the content moves, in notches of the wheel
+        int notchesRight;
+    };
+    const Case cases[] = {
+        {"one notch down", WM_MOUSEWHEEL, {-WHEEL_DELTA}, 1, 0},
+        {"four quarter notches down", WM_MOUSEWHEEL, {-30, -30, -30, -30}, 1, 0},
+        {"eight eighths down", WM_MOUSEWHEEL, {-15, -15, -15, -15, -15, -15, -15, -15}, 1, 0},
+        {"two notches down in steps that do not divide one", WM_MOUSEWHEEL, {-70, -70, -70, -30}, 2, 0},
+        {"a notch down, then taken back in small steps", WM_MOUSEWHEEL, {-120, 40, 40, 40}, 0, 0},
+        {"tilted right, whole notch", WM_MOUSEHWHEEL, {WHEEL_DELTA}, 0, 1},
+        {"tilted right in quarter notches", WM_MOUSEHWHEEL, {30, 30, 30, 30}, 0, 1},
+        {"tilted right, then left again in small steps", WM_MOUSEHWHEEL, {60, 60, -40, -40, -40}, 0, 0},
+    };
+    SetWindowPos(Form(), nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    const HWND memo = form_->Memo1->Handle();
+    const RECT start = BoxOf(memo);
+    SendMessageW(Form(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    const int notch = start.top - BoxOf(memo).top;
+    ASSERT_GT(notch, 0);
+    for (const Case& c : cases) {
+        // Each case's turns add up to whole notches: none leaves a part of
+        // one to the next.
+        SendMessageW(Form(), WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(Form(), WM_HSCROLL, SB_TOP, 0);
+        const RECT before = BoxOf(memo);
+        for (int delta : c.deltas) SendMessageW(Form(), c.message, MAKEWPARAM(0, WORD(short(delta))), 0);
+        const RECT after = BoxOf(memo);
+        EXPECT_EQ(before.top - after.top, c.notchesDown * notch) << c.name;
+        EXPECT_EQ(before.left - after.left, c.notchesRight * notch) << c.name;
+    }
+}
+
 TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem)
 {
     RECT outer;
