@@ -126,10 +126,8 @@ struct Pixels {
     DWORD At(int x, int y) const { return bits[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
 };
 
-Pixels Capture(HWND form)
-{
-    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
+// The form's client area as it is on the screen now.
+Pixels Shot(HWND form) {
     RECT client;
     GetClientRect(form, &client);
     Pixels shot;
@@ -160,6 +158,13 @@ Pixels Capture(HWND form)
     DeleteDC(memory);
     ReleaseDC(form, screen);
     return shot;
+}
+
+// The form's client area, painted anew.
+Pixels Capture(HWND form) {
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    return Shot(form);
 }
 
 DWORD Rgb(COLORREF colour)
@@ -549,27 +554,72 @@ TEST_F(WindowTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox)
     EXPECT_EQ(InkBands(InkRows(shot, below, face)), 0);
 }
 
-TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown)
-{
-    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
-    const RECT box = BoxOf(form_->Label1->Handle());
-    form_->Label1->SetCaptionW(L"AB");
-    const std::vector<bool> plain = InkRows(Capture(Form()), box, face);
-    form_->Label1->SetCaptionW(L"&AB");
-    const std::vector<bool> marked = InkRows(Capture(Form()), box, face);
-    // The same letters, and one more row of ink under them.
-    int plainRows = 0, markedRows = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        plainRows += plain[i];
-        markedRows += marked[i];
+// What the label draws of its marks, in its pixels, against the plain text
+// drawn by the test in the label's font where the label draws it. Which text
+// each caption draws is the rule of platform/forms/LabelText.h, whose own
+// table holds the cases; these are the ones that reach the label's drawing.
+TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown) {
+    struct Case {
+        const wchar_t* caption;
+        const wchar_t* plain;  // what is drawn
+        int key;               // the underlined character in it, or -1
+    };
+    const Case cases[] = {
+        {L"Ab", L"Ab", -1},    {L"&Ab", L"Ab", 0},   {L"A&b", L"Ab", 1},
+        {L"A&&b", L"A&b", -1}, {L"Ab&", L"Ab&", -1}, {L"&A&b", L"Ab", 1},
+    };
+    TLabel* label = form_->Label1;
+    const HWND window = label->Handle();
+    const RECT box = BoxOf(window);
+    const HFONT font = form_->FontFor(*label);
+    for (const Case& c : cases) {
+        label->SetCaptionW(c.caption);
+        const Pixels drawn = Capture(Form());
+
+        // The plain text over the label, as the label draws a line: from its
+        // left edge, the font's ascent down to the baseline.
+        const HDC dc = GetDC(window);
+        RECT inside;
+        GetClientRect(window, &inside);
+        FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkMode(dc, TRANSPARENT);
+        const HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        const std::wstring plain = c.plain;
+        ExtTextOutW(dc, 0, 0, 0, nullptr, plain.c_str(), UINT(plain.size()), nullptr);
+        SIZE before{}, through{};
+        if (c.key >= 0) {
+            GetTextExtentPoint32W(dc, plain.c_str(), c.key, &before);
+            GetTextExtentPoint32W(dc, plain.c_str(), c.key + 1, &through);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        GdiFlush();
+        const Pixels expected = Shot(Form());
+
+        bool differsAbove = false;
+        int underLeft = int(box.right), underRight = -1;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                if (drawn.At(x, y) == expected.At(x, y)) continue;
+                if (y - box.top < metrics.tmAscent) {
+                    differsAbove = true;
+                } else {
+                    underLeft = std::min(underLeft, int(x - box.left));
+                    underRight = std::max(underRight, int(x - box.left));
+                }
+            }
+        }
+        EXPECT_FALSE(differsAbove) << Utf8(c.caption);
+        if (c.key < 0) {
+            EXPECT_GT(underLeft, underRight) << Utf8(c.caption) << ": nothing is underlined";
+        } else {
+            EXPECT_EQ(underLeft, before.cx) << Utf8(c.caption);
+            EXPECT_EQ(underRight, through.cx - 1) << Utf8(c.caption);
+        }
     }
-    EXPECT_GT(markedRows, plainRows);
-    form_->Label1->SetCaptionW(L"A&&B");
-    size_t underline = 0;
-    EXPECT_EQ(TLabel::StripAccessKey(L"A&&B", &underline), L"A&B");
-    EXPECT_EQ(underline, std::wstring::npos);
-    EXPECT_EQ(TLabel::StripAccessKey(L"&File", &underline), L"File");
-    EXPECT_EQ(underline, 0u);
 }
 
 TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls)
