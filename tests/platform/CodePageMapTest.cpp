@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/system/CodePage.h"
+#include "support/WindowsCp936.h"
 
 namespace {
 
@@ -38,33 +39,10 @@ private:
     std::uint32_t value_ = 2166136261u;
 };
 
-std::string Utf8(char32_t c) {
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (c & 0x3F))};
-}
-
 #ifndef _WIN32
-// Where Windows maps what glibc's CP936 does not, and the conversion keeps
-// glibc's way (only GBK's user-defined areas are Windows' there): Windows
-// gives the other codes that GBK leaves unassigned the private use characters
-// U+E766 to U+E864, in code order (these runs, 7F left out), and writes
-// U+F8F5 as the single byte FF, which it reads as no character.
-struct Run {
-    unsigned first, last;
-};
-constexpr Run kUnassigned[] = {
-    {0xA2AB, 0xA2B0}, {0xA2E3, 0xA2E4}, {0xA2EF, 0xA2F0}, {0xA2FD, 0xA2FE}, {0xA4F4, 0xA4FE},
-    {0xA5F7, 0xA5FE}, {0xA6B9, 0xA6C0}, {0xA6D9, 0xA6DF}, {0xA6EC, 0xA6ED}, {0xA6F3, 0xA6F3},
-    {0xA6F6, 0xA6FE}, {0xA7C2, 0xA7D0}, {0xA7F2, 0xA7FE}, {0xA896, 0xA8A0}, {0xA8BC, 0xA8BC},
-    {0xA8BF, 0xA8BF}, {0xA8C1, 0xA8C4}, {0xA8EA, 0xA8FE}, {0xA958, 0xA958}, {0xA95B, 0xA95B},
-    {0xA95D, 0xA95F}, {0xA989, 0xA995}, {0xA997, 0xA9A3}, {0xA9F0, 0xA9FE}, {0xD7FA, 0xD7FE},
-    {0xFE50, 0xFEA0},
-};
-
-// Windows' results where they differ from this platform's: code page 936
-// codes to UTF-8, and characters to code page 936.
+// Windows' results where they differ from this platform's (what glibc leaves
+// out, support/WindowsCp936.h): code page 936 codes to UTF-8, and characters
+// to code page 936.
 struct Differences {
     std::map<std::string, std::string> decoded;
     std::map<char32_t, std::string> encoded;
@@ -72,16 +50,11 @@ struct Differences {
 
 Differences KnownDifferences() {
     Differences known;
-    char32_t next = 0xE766;
-    for (const Run& run : kUnassigned) {
-        for (unsigned code = run.first; code <= run.last; ++code) {
-            if ((code & 0xFF) == 0x7F) continue;
-            const std::string bytes = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-            known.decoded[bytes] = Utf8(next);
-            known.encoded[next++] = bytes;
-        }
+    for (const auto& [bytes, c] : testing_support::UnassignedCodes()) {
+        known.decoded[bytes] = testing_support::Utf8Of(c);
+        known.encoded[c] = bytes;
     }
-    known.encoded[0xF8F5] = "\xFF";
+    known.encoded[testing_support::kWrittenAsFF] = "\xFF";
     return known;
 }
 #endif
@@ -108,7 +81,7 @@ std::string Digest(std::string* known) {
         return result;
     };
     const auto encoded = [&](char32_t c) {
-        std::optional<std::string> result = platform::Utf8ToCp936(Utf8(c));
+        std::optional<std::string> result = platform::Utf8ToCp936(testing_support::Utf8Of(c));
 #ifndef _WIN32
         if (const auto it = differences.encoded.find(c); it != differences.encoded.end()) {
             if (result) *known += "U+" + std::to_string(c) + " has a code now\n";
