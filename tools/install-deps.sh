@@ -9,7 +9,10 @@
 #   windows  cross building the program for Windows and testing it under Wine
 set -eu
 
-windows="cmake make python3 g++-mingw-w64-x86-64 googletest wine wine64 locales xvfb xauth xdotool xclip fonts-noto-cjk"
+# Under Wine, Chinese is also typed through fcitx5's pinyin (dbus for its
+# session bus).
+windows="cmake make python3 g++-mingw-w64-x86-64 googletest wine wine64 locales xvfb xauth xdotool xclip fonts-noto-cjk
+         dbus fcitx5 fcitx5-chinese-addons"
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-noto-cjk"
 case "${1:-test}" in
 run) ;;

@@ -3,7 +3,8 @@
 //
 // - Its caption is clipped to the box, never wrapped; a CR, an LF or a CR LF
 //   pair starts a new line.
-// - "&" underlines the character after it as an access key; "&&" shows "&".
+// - "&" underlines the character after it as an access key; "&&" shows "&";
+//   platform/forms/LabelText.h has the whole rule, which both sides draw by.
 // - It paints its background in the form's colour; a later label paints over
 //   an earlier one where their boxes meet.
 // - Its own font (a face and a height in pixels, and a colour), given by the

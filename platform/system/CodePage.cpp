@@ -86,6 +86,89 @@ bool HoldsTagCharacter(std::string_view text) {
     return false;
 }
 
+// Code page 936's user-defined areas, which Windows gives Unicode's private
+// use characters from U+E000 on and glibc leaves out: AAA1 to AFFE, then
+// F8A1 to FEFE (94 trail bytes A1 to FE a row), then A140 to A7A0 (96 trail
+// bytes 40 to A0 a row, 7F left out), each area row by row.
+constexpr char32_t kUserDefinedFirst = 0xE000;
+constexpr char32_t kUserDefinedLast = 0xE765;
+constexpr unsigned kHighRow = 94;               // trail bytes A1 to FE
+constexpr unsigned kLowRow = 96;                // trail bytes 40 to A0 but 7F
+constexpr unsigned kFirstArea = 6 * kHighRow;   // leads AA to AF
+constexpr unsigned kSecondArea = 7 * kHighRow;  // leads F8 to FE
+
+// The private use character of the code `lead` `trail`, or 0 where that is
+// no user-defined code.
+char32_t UserDefinedToUnicode(unsigned lead, unsigned trail) {
+    if (trail >= 0xA1 && trail <= 0xFE) {
+        if (lead >= 0xAA && lead <= 0xAF)
+            return kUserDefinedFirst + (lead - 0xAA) * kHighRow + (trail - 0xA1);
+        if (lead >= 0xF8 && lead <= 0xFE)
+            return kUserDefinedFirst + kFirstArea + (lead - 0xF8) * kHighRow + (trail - 0xA1);
+    }
+    if (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0 && trail != 0x7F)
+        return kUserDefinedFirst + kFirstArea + kSecondArea + (lead - 0xA1) * kLowRow + (trail - 0x40) -
+               (trail > 0x7F ? 1 : 0);
+    return 0;
+}
+
+// The user-defined code, lead and trail byte, of private use character `c`
+// (kUserDefinedFirst to kUserDefinedLast).
+std::string UnicodeToUserDefined(char32_t c) {
+    unsigned n = c - kUserDefinedFirst;
+    unsigned lead, trail;
+    if (n < kFirstArea) {
+        lead = 0xAA + n / kHighRow;
+        trail = 0xA1 + n % kHighRow;
+    } else if ((n -= kFirstArea) < kSecondArea) {
+        lead = 0xF8 + n / kHighRow;
+        trail = 0xA1 + n % kHighRow;
+    } else {
+        n -= kSecondArea;
+        lead = 0xA1 + n / kLowRow;
+        trail = 0x40 + n % kLowRow;
+        if (trail >= 0x7F) ++trail;
+    }
+    return {static_cast<char>(lead), static_cast<char>(trail)};
+}
+
+// A user-defined character in a text: where it starts, how many bytes it
+// takes, and what it becomes in the other encoding. `at` is the text's size
+// where there is none.
+struct UserDefined {
+    std::size_t at;
+    std::size_t length;
+    std::string other;
+};
+
+UserDefined FindUserDefinedCp936(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Cp936CharLength(text, i);
+        if (n == 2) {
+            const char32_t c = UserDefinedToUnicode(static_cast<unsigned char>(text[i]),
+                                                    static_cast<unsigned char>(text[i + 1]));
+            if (c != 0)
+                return {i,
+                        2,
+                        {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (c & 0x3F))}};
+        }
+        i += n;
+    }
+    return {text.size(), 0, {}};
+}
+
+UserDefined FindUserDefinedUtf8(std::string_view text) {
+    // U+E000 to U+E765 are EE 80 80 to EE 9D A5.
+    for (auto at = text.find('\xEE'); at != text.npos; at = text.find('\xEE', at + 1)) {
+        if (Utf8CharLength(text.substr(at)) != 3) continue;
+        const char32_t c = (static_cast<unsigned char>(text[at + 1]) & 0x3F) << 6 |
+                           (static_cast<unsigned char>(text[at + 2]) & 0x3F) | 0xE000;
+        if (c <= kUserDefinedLast) return {at, 3, UnicodeToUserDefined(c)};
+    }
+    return {text.size(), 0, {}};
+}
+
 class Converter {
 public:
     Converter(Encoding from, Encoding to)
@@ -96,11 +179,26 @@ public:
     std::optional<std::string> operator()(std::string_view text) const;
 private:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    std::optional<std::string> Iconv(std::string_view text) const;
     iconv_t cd_;
     bool fromUtf8_;
 };
 
+// glibc's converter, and Windows' user-defined characters between its runs.
 std::optional<std::string> Converter::operator()(std::string_view text) const {
+    std::string out;
+    for (;;) {
+        const UserDefined found = fromUtf8_ ? FindUserDefinedUtf8(text) : FindUserDefinedCp936(text);
+        auto before = Iconv(text.substr(0, found.at));
+        if (!before) return std::nullopt;
+        out += *before;
+        if (found.at == text.size()) return out;
+        out += found.other;
+        text.remove_prefix(found.at + found.length);
+    }
+}
+
+std::optional<std::string> Converter::Iconv(std::string_view text) const {
     if (!ok()) return std::nullopt;
     // glibc's iconv drops tag characters without a word instead of failing
     // on them: "好" and a tag would become "好", and match that key. Code

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The table that ships with the program, read through the lookup.
 #include "lookup/QueryCode.h"
+#include "platform/system/CodePage.h"
 #include "support/MissingCharacter.h"
 
 #include <gtest/gtest.h>
@@ -53,27 +54,28 @@ TEST(ShippedTable, KnownCharacters) {
     EXPECT_EQ(QueryCode(testing_support::kMissingCharacterCp936), lookup::kNotFoundText);
 }
 
-// Every character answers with its own code: one query a row, through the
-// whole file each time.
-TEST(ShippedTable, EveryCharacterAnswersWithItsOwnCode) {
-    std::istringstream lines(ReadTable());
+// Every character answers with its own code, typed as a user types it: its
+// Unicode character (as the table maker's codec reads the row), in UTF-8 as
+// the window hands it over, through this platform's conversion to code page
+// 936 (glibc's on Linux, Windows' own on Windows). One query a row, through
+// the whole file each time.
+TEST(ShippedTable, EveryCharacterAnswersWithItsOwnCodeWhenTyped) {
+    std::ifstream typed(QUORVANE_TYPED_TABLE, std::ios::binary);
+    ASSERT_TRUE(typed) << QUORVANE_TYPED_TABLE;
     std::vector<std::pair<std::string, std::string>> rows;
-    bool inSection = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "[haoma]") {
-            inSection = true;
-            continue;
-        }
+    for (std::string line; std::getline(typed, line);) {
         const auto equals = line.find('=');
-        if (inSection && equals != std::string::npos)
-            rows.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        if (equals != std::string::npos) rows.emplace_back(line.substr(0, equals), line.substr(equals + 1));
     }
     ASSERT_EQ(rows.size(), 16640u);
     const auto table = lookup::CodeTablePath();
     int wrong = 0;
-    for (const auto& [character, code] : rows)
-        if (QueryCode(character, table) != code && ++wrong <= 10) ADD_FAILURE() << "row of code " << code;
+    for (const auto& [character, code] : rows) {
+        const auto key = platform::Utf8ToCp936(character);
+        if ((!key || QueryCode(*key, table) != code) && ++wrong <= 10)
+            ADD_FAILURE() << "row of code " << code
+                          << (key ? "" : ", whose character has no code page 936 form");
+    }
     EXPECT_EQ(wrong, 0);
 }
 

@@ -56,15 +56,45 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     // UTF-8 byte by byte, whatever their shape.
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80" "a\xED\xA0\x80" "b\xF4\x90\x80\x80"), "??a???b????");
     // A lead and a trail byte that make no character lose only the lead: the
-    // trail byte starts a character of its own. Which pairs make none differs
-    // by platform: Windows gives GBK's user-defined areas (A140 to A7A0 among
-    // them) characters of Unicode's private use area, so that every lead byte
-    // followed by a trail byte is a character there.
-#ifdef _WIN32
+    // trail byte starts a character of its own.
+    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\x81\x7F"
+                                             "b"),
+              "\xEF\xBF\xBD\x7F"
+              "b");
+    // A user-defined character is one, on every platform, as on Windows: it
+    // does not take the next byte with it.
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41" "b"), "\xEE\x93\x87" "b");  // U+E4C7
-#else
-    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41" "b"), "\xEF\xBF\xBD" "Ab");
-#endif
+}
+
+// Code page 936's user-defined areas, as Windows maps them: to Unicode's
+// private use area from U+E000 on, area by area, row by row.
+TEST(CodePage, UserDefinedCharactersAreWindowsPrivateUseCharacters) {
+    struct Code {
+        const char* name;
+        std::string cp936;
+        std::string utf8;
+    };
+    const Code cases[] = {
+        {"the first of AAA1 to AFFE", "\xAA\xA1", "\xEE\x80\x80"},                           // U+E000
+        {"a row's last", "\xAA\xFE", "\xEE\x81\x9D"},                                        // U+E05D
+        {"the next row's first", "\xAB\xA1", "\xEE\x81\x9E"},                                // U+E05E
+        {"the last of AAA1 to AFFE", "\xAF\xFE", "\xEE\x88\xB3"},                            // U+E233
+        {"the first of F8A1 to FEFE", "\xF8\xA1", "\xEE\x88\xB4"},                           // U+E234
+        {"the last of F8A1 to FEFE", "\xFE\xFE", "\xEE\x93\x85"},                            // U+E4C5
+        {"the first of A140 to A7A0", "\xA1\x40", "\xEE\x93\x86"},                           // U+E4C6
+        {"before 7F, which is no trail byte", "\xA1\x7E", "\xEE\x94\x84"},                   // U+E504
+        {"after 7F", "\xA1\x80", "\xEE\x94\x85"},                                            // U+E505
+        {"the last of A140 to A7A0", "\xA7\xA0", "\xEE\x9D\xA5"},                            // U+E765
+        {"between ascii and characters", "a\xAA\xA1\xD7\xD6", "a\xEE\x80\x80\xE5\xAD\x97"},  // a字
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
+        EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.cp936) << c.name;
+    }
+    // Beside the areas: a character of GBK's own, and private use characters
+    // that Windows gives no user-defined code.
+    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");    // 獱, GBK/3
+    EXPECT_EQ(platform::Utf8ToCp936("\xEF\xA3\xBF"), std::nullopt);  // U+F8FF
 }
 
 TEST(CodePage, LongTextsRoundTrip) {

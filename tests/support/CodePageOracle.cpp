@@ -16,7 +16,9 @@ std::string Show(const std::optional<std::string>& text) { return text ? "[" + H
 
 // The strict conversions of single characters, remembered: the models below
 // convert one character at a time, and the fuzzer asks for the same few
-// thousand characters again and again.
+// thousand characters again and again. They are the conversions' own:
+// CodePageReference checks every one of them against a mapping that the
+// conversions do not use (Python's codec, with Windows' differences).
 std::optional<std::string> OneFromCp936(std::string_view c) {
     static std::map<std::string, std::optional<std::string>, std::less<>> known;
     auto hit = known.find(c);

@@ -150,6 +150,10 @@ void FormsTest::labelAccessKeys_data()
     QTest::newRow("ampersand marks an access key") << QStringLiteral("&Ab") << QStringLiteral("Ab") << true;
     QTest::newRow("double ampersand shows one") << QStringLiteral("A&&b") << QStringLiteral("A&b") << false;
     QTest::newRow("no ampersand") << QStringLiteral("Ab") << QStringLiteral("Ab") << false;
+    QTest::newRow("a lone ampersand at the end is drawn")
+        << QStringLiteral("Ab&") << QStringLiteral("Ab&") << false;
+    QTest::newRow("an ampersand before a line break is not")
+        << QStringLiteral("Ab&\r") << QStringLiteral("Ab") << false;
 }
 
 void FormsTest::labelAccessKeys()

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Reads a running program's window from outside, as an accessibility tool
-// does: the form whose caption is given, its owner, and each child window's
-// class, place and text, one line each in UTF-8; with --shot, a picture of
-// the form's client area as a 32-bit BMP file.
+// does: the form whose caption is given (the topmost, where there are
+// several), whether it is the active window, its owner, and each child
+// window's class, place and text, one line each in UTF-8; with --shot, a
+// picture of the form's client area as a 32-bit BMP file.
 //   read_window CAPTION [--shot FILE.bmp]
 // Lines:
 //   form LEFT TOP RIGHT BOTTOM CLIENT_LEFT CLIENT_TOP   (screen pixels)
+//   active                                               (when the form is the foreground window)
 //   owner CLASS CAPTION
 //   child CLASS LEFT TOP RIGHT BOTTOM TEXT              (client pixels)
 //   focus CLASS LEFT TOP                                 (the control with the focus)
@@ -121,6 +123,8 @@ int wmain(int argc, wchar_t** argv)
     std::snprintf(line, sizeof line, "form %ld %ld %ld %ld %ld %ld", outer.left, outer.top, outer.right,
                   outer.bottom, client.x, client.y);
     Print(line);
+    if (GetForegroundWindow() == form)
+        Print("active");
     if (const HWND owner = GetWindow(form, GW_OWNER))
         Print("owner " + Utf8(ClassOf(owner)) + " " + Utf8(TextOf(owner)));
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

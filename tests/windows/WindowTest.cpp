@@ -126,10 +126,8 @@ struct Pixels {
     DWORD At(int x, int y) const { return bits[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
 };
 
-Pixels Capture(HWND form)
-{
-    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
+// The form's client area as it is on the screen now.
+Pixels Shot(HWND form) {
     RECT client;
     GetClientRect(form, &client);
     Pixels shot;
@@ -160,6 +158,13 @@ Pixels Capture(HWND form)
     DeleteDC(memory);
     ReleaseDC(form, screen);
     return shot;
+}
+
+// The form's client area, painted anew.
+Pixels Capture(HWND form) {
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    return Shot(form);
 }
 
 DWORD Rgb(COLORREF colour)
@@ -549,27 +554,72 @@ TEST_F(WindowTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox)
     EXPECT_EQ(InkBands(InkRows(shot, below, face)), 0);
 }
 
-TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown)
-{
-    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
-    const RECT box = BoxOf(form_->Label1->Handle());
-    form_->Label1->SetCaptionW(L"AB");
-    const std::vector<bool> plain = InkRows(Capture(Form()), box, face);
-    form_->Label1->SetCaptionW(L"&AB");
-    const std::vector<bool> marked = InkRows(Capture(Form()), box, face);
-    // The same letters, and one more row of ink under them.
-    int plainRows = 0, markedRows = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        plainRows += plain[i];
-        markedRows += marked[i];
+// What the label draws of its marks, in its pixels, against the plain text
+// drawn by the test in the label's font where the label draws it. Which text
+// each caption draws is the rule of platform/forms/LabelText.h, whose own
+// table holds the cases; these are the ones that reach the label's drawing.
+TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown) {
+    struct Case {
+        const wchar_t* caption;
+        const wchar_t* plain;  // what is drawn
+        int key;               // the underlined character in it, or -1
+    };
+    const Case cases[] = {
+        {L"Ab", L"Ab", -1},    {L"&Ab", L"Ab", 0},   {L"A&b", L"Ab", 1},
+        {L"A&&b", L"A&b", -1}, {L"Ab&", L"Ab&", -1}, {L"&A&b", L"Ab", 1},
+    };
+    TLabel* label = form_->Label1;
+    const HWND window = label->Handle();
+    const RECT box = BoxOf(window);
+    const HFONT font = form_->FontFor(*label);
+    for (const Case& c : cases) {
+        label->SetCaptionW(c.caption);
+        const Pixels drawn = Capture(Form());
+
+        // The plain text over the label, as the label draws a line: from its
+        // left edge, the font's ascent down to the baseline.
+        const HDC dc = GetDC(window);
+        RECT inside;
+        GetClientRect(window, &inside);
+        FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkMode(dc, TRANSPARENT);
+        const HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
+        const std::wstring plain = c.plain;
+        ExtTextOutW(dc, 0, 0, 0, nullptr, plain.c_str(), UINT(plain.size()), nullptr);
+        SIZE before{}, through{};
+        if (c.key >= 0) {
+            GetTextExtentPoint32W(dc, plain.c_str(), c.key, &before);
+            GetTextExtentPoint32W(dc, plain.c_str(), c.key + 1, &through);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        GdiFlush();
+        const Pixels expected = Shot(Form());
+
+        bool differsAbove = false;
+        int underLeft = int(box.right), underRight = -1;
+        for (int y = box.top; y < box.bottom; ++y) {
+            for (int x = box.left; x < box.right; ++x) {
+                if (drawn.At(x, y) == expected.At(x, y)) continue;
+                if (y - box.top < metrics.tmAscent) {
+                    differsAbove = true;
+                } else {
+                    underLeft = std::min(underLeft, int(x - box.left));
+                    underRight = std::max(underRight, int(x - box.left));
+                }
+            }
+        }
+        EXPECT_FALSE(differsAbove) << Utf8(c.caption);
+        if (c.key < 0) {
+            EXPECT_GT(underLeft, underRight) << Utf8(c.caption) << ": nothing is underlined";
+        } else {
+            EXPECT_EQ(underLeft, before.cx) << Utf8(c.caption);
+            EXPECT_EQ(underRight, through.cx - 1) << Utf8(c.caption);
+        }
     }
-    EXPECT_GT(markedRows, plainRows);
-    form_->Label1->SetCaptionW(L"A&&B");
-    size_t underline = 0;
-    EXPECT_EQ(TLabel::StripAccessKey(L"A&&B", &underline), L"A&B");
-    EXPECT_EQ(underline, std::wstring::npos);
-    EXPECT_EQ(TLabel::StripAccessKey(L"&File", &underline), L"File");
-    EXPECT_EQ(underline, 0u);
 }
 
 TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls)
@@ -596,6 +646,46 @@ TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls)
     EXPECT_EQ(BoxOf(form_->Memo1->Handle()).left, 24);
     EXPECT_EQ(BoxOf(form_->Memo1->Handle()).top, 224);
     ShowWindow(Form(), SW_RESTORE);
+}
+
+// Wheel turns, as a mouse (whole notches of WHEEL_DELTA) or a touchpad (small
+// steps) sends them, against where one whole notch down takes the content.
+TEST_F(WindowTest, SmallWheelStepsAddUpToWholeNotches) {
+    struct Case {
+        const char* name;
+        unsigned message;
+        std::vector<int> deltas;
+        int notchesDown;  // how far the content moves, in notches of the wheel
+        int notchesRight;
+    };
+    const Case cases[] = {
+        {"one notch down", WM_MOUSEWHEEL, {-WHEEL_DELTA}, 1, 0},
+        {"four quarter notches down", WM_MOUSEWHEEL, {-30, -30, -30, -30}, 1, 0},
+        {"eight eighths down", WM_MOUSEWHEEL, {-15, -15, -15, -15, -15, -15, -15, -15}, 1, 0},
+        {"two notches down in steps that do not divide one", WM_MOUSEWHEEL, {-70, -70, -70, -30}, 2, 0},
+        {"a notch down, then taken back in small steps", WM_MOUSEWHEEL, {-120, 40, 40, 40}, 0, 0},
+        {"tilted right, whole notch", WM_MOUSEHWHEEL, {WHEEL_DELTA}, 0, 1},
+        {"tilted right in quarter notches", WM_MOUSEHWHEEL, {30, 30, 30, 30}, 0, 1},
+        {"tilted right, then left again in small steps", WM_MOUSEHWHEEL, {60, 60, -40, -40, -40}, 0, 0},
+    };
+    SetWindowPos(Form(), nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    const HWND memo = form_->Memo1->Handle();
+    const RECT start = BoxOf(memo);
+    SendMessageW(Form(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    const int notch = start.top - BoxOf(memo).top;
+    ASSERT_GT(notch, 0);
+    for (const Case& c : cases) {
+        // Each case's turns add up to whole notches: none leaves a part of
+        // one to the next.
+        SendMessageW(Form(), WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(Form(), WM_HSCROLL, SB_TOP, 0);
+        const RECT before = BoxOf(memo);
+        for (int delta : c.deltas) SendMessageW(Form(), c.message, MAKEWPARAM(0, WORD(short(delta))), 0);
+        const RECT after = BoxOf(memo);
+        EXPECT_EQ(before.top - after.top, c.notchesDown * notch) << c.name;
+        EXPECT_EQ(before.left - after.left, c.notchesRight * notch) << c.name;
+    }
 }
 
 TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem)

@@ -107,7 +107,12 @@ def run_once(wine, program, reader, build, folder_name, env):
     started = subprocess.Popen([wine, exe], cwd=elsewhere, env=env, stdout=log, stderr=subprocess.STDOUT)
     clip = None
     try:
-        lines = window.wait(lambda lines: any(l.startswith("child Edit") for l in lines), "the window")
+        # Up, as a person first sees it: shown, centred, active, the focus in
+        # its edit box. The form and its controls exist before it is shown
+        # and centred, and read then, its place sent the clicks below to
+        # where it had not come yet (2 runs in 10, under load).
+        focus_in_edit = "focus Edit %d %d" % EDIT[:2]
+        lines = window.wait(lambda lines: "active" in lines and focus_in_edit in lines, "the window, active")
         form = lines[0].split()
         client_x, client_y = int(form[5]), int(form[6])
         owner = [l for l in lines if l.startswith("owner ")]
@@ -161,7 +166,7 @@ def run_once(wine, program, reader, build, folder_name, env):
         # paste that Wine has not passed on yet is tried again, as a person
         # would.
         click(EDIT)
-        window.wait(lambda lines: "focus Edit %d %d" % EDIT[:2] in lines, "the focus in the edit box", 30)
+        window.wait(lambda lines: focus_in_edit in lines, "the focus in the edit box", 30)
         for attempt in range(3):
             subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
             try:

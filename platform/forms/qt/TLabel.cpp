@@ -6,7 +6,11 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
 
+#include <algorithm>
+
+#include "platform/forms/LabelText.h"
 #include "platform/forms/qt/FormFont.h"
 #include "platform/forms/qt/FormText.h"
 
@@ -65,19 +69,9 @@ QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* 
     return nullptr;
 }
 
-// `line` as shown: "&&" becomes "&", any other "&" is dropped.
-QString StripAccessKeys(const QString& line)
-{
-    QString shown;
-    shown.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u'&') {
-            if (++i == line.size())
-                break;
-        }
-        shown += line[i];
-    }
-    return shown;
+// What the label draws of `text`: its lines and its access key.
+forms::LabelText<char16_t> LabelTextOf(const QString& text) {
+    return forms::LabelTextOf(std::u16string_view(QStringView(text).utf16(), size_t(text.size())));
 }
 
 }  // namespace
@@ -147,30 +141,10 @@ void TLabel::ApplyFont()
     setFont(forms::FormFont(font(), fontFamily_, fontPixelSize_));
 }
 
-QStringList TLabel::SplitLines(const QString& text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << line;
-            line.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    lines << line;
-    return lines;
-}
-
 QString TLabel::accessibleText() const
 {
-    QStringList lines = SplitLines(text_);
-    for (QString& line : lines)
-        line = StripAccessKeys(line);
+    QStringList lines;
+    for (const std::u16string& line : LabelTextOf(text_).lines) lines << QString::fromStdU16String(line);
     return lines.join(u'\n');
 }
 
@@ -181,15 +155,25 @@ void TLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const int lineHeight = QFontMetrics(font()).height();
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.height();
+    const forms::LabelText<char16_t> text = LabelTextOf(text_);
     int top = 0;
-    for (const QString& line : SplitLines(text_)) {
+    for (size_t i = 0; i < text.lines.size(); ++i) {
         if (top >= height())
             break;
+        const QString line = QString::fromStdU16String(text.lines[i]);
         painter.drawText(QRect(0, top, width(), height() - top),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic
-                             | Qt::TextExpandTabs,
-                         line);
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, line);
+        if (i == text.keyLine) {
+            // The access key's underline, where the font puts its own.
+            const qsizetype key = qsizetype(text.keyColumn);
+            const int left = metrics.horizontalAdvance(line.left(key));
+            const int right = metrics.horizontalAdvance(line.left(key + 1));
+            painter.fillRect(QRect(left, top + metrics.ascent() + metrics.underlinePos(), right - left,
+                                   std::max(1, metrics.lineWidth())),
+                             painter.pen().color());
+        }
         top += lineHeight;
     }
 }

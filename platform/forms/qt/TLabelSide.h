@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 class TLabel : public QWidget, public TObject {
@@ -48,9 +47,6 @@ public:
     // The text as a reader hears it: one "\n" between lines, access key marks
     // removed. The label's accessible name and accessible text.
     QString accessibleText() const;
-
-    // `text` cut at each CR, LF and CR LF pair.
-    static QStringList SplitLines(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -348,6 +348,16 @@ void TForm::OnScroll(int which, unsigned request)
         ScrollTo(scrollX_, position);
 }
 
+int TForm::WheelPixels(int& remainder, int delta) const {
+    // A wheel notch (WHEEL_DELTA) scrolls three arrow steps. A touchpad
+    // sends parts of a notch: they scroll in proportion, and what is left of
+    // a pixel is kept for the next message, as Windows asks.
+    remainder += delta * 3 * Scale(kLineStep);
+    const int pixels = remainder / WHEEL_DELTA;
+    remainder -= pixels * WHEEL_DELTA;
+    return pixels;
+}
+
 TWinControl* TForm::ControlOf(HWND window) const
 {
     for (const auto& control : controls_) {
@@ -411,14 +421,20 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
             OnScroll(SB_VERT, LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL: {
+        // Without a vertical bar the wheel scrolls sideways; down is right.
+        const int pixels = WheelPixels(wheelRemainder_, GET_WHEEL_DELTA_WPARAM(wParam));
         const LONG style = GetWindowLongW(handle_, GWL_STYLE);
-        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
         if (style & WS_VSCROLL)
-            ScrollTo(scrollX_, scrollY_ - notches * 3 * Scale(kLineStep));
+            ScrollTo(scrollX_, scrollY_ - pixels);
         else if (style & WS_HSCROLL)
-            ScrollTo(scrollX_ - notches * 3 * Scale(kLineStep), scrollY_);
+            ScrollTo(scrollX_ - pixels, scrollY_);
         return 0;
     }
+    case WM_MOUSEHWHEEL:
+        // Tilted right, the delta is positive and the content moves left.
+        if (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL)
+            ScrollTo(scrollX_ + WheelPixels(sidewaysRemainder_, GET_WHEEL_DELTA_WPARAM(wParam)), scrollY_);
+        return 0;
     case WM_DPICHANGED: {
         SetDpi(LOWORD(wParam));
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);

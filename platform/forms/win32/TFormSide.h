@@ -102,6 +102,9 @@ private:
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void OnScroll(int bar, unsigned request);
+    // The pixels that a wheel's `delta` scrolls, positive for a turn up (or
+    // a tilt right); `remainder` carries what is left to the next turn.
+    int WheelPixels(int& remainder, int delta) const;
     TWinControl* ControlOf(HWND window) const;
     forms::win32::FontSpec FontSpecFor(const TWinControl& control) const;
 
@@ -118,6 +121,8 @@ private:
     int scaleDenominator_ = 1;   // this, is its length on the screen
     int scrollX_ = 0;
     int scrollY_ = 0;
+    int wheelRemainder_ = 0;  // in WHEEL_DELTA parts of a pixel
+    int sidewaysRemainder_ = 0;
     bool shown_ = false;
     bool updatingBars_ = false;
     HWND lastFocus_ = nullptr;

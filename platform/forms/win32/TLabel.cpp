@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/forms/LabelText.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/win32/Win32Support.h"
 
@@ -28,36 +29,6 @@ void TLabel::SetFocusControl(TWinControl* control)
     focusControl_ = control;
     if (control && control->Handle() && Handle())
         SetWindowPos(control->Handle(), Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-std::vector<std::wstring> TLabel::SplitLines(std::wstring_view text)
-{
-    std::vector<std::wstring> lines(1);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' || text[i] == L'\n') {
-            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-                ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += text[i];
-        }
-    }
-    return lines;
-}
-
-std::wstring TLabel::StripAccessKey(std::wstring_view line, std::size_t* underline)
-{
-    std::wstring shown;
-    *underline = std::wstring::npos;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == L'&' && i + 1 < line.size()) {
-            ++i;
-            if (line[i] != L'&' && *underline == std::wstring::npos)
-                *underline = shown.size();
-        }
-        shown += line[i];
-    }
-    return shown;
 }
 
 std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -118,10 +89,12 @@ void TLabel::Paint()
     TEXTMETRICW metrics;
     GetTextMetricsW(dc, &metrics);
 
+    const std::wstring caption = TextW();
+    const forms::LabelText<wchar_t> text = forms::LabelTextOf(std::wstring_view(caption));
     int top = 0;
-    for (const std::wstring& line : SplitLines(TextW())) {
-        size_t underline;
-        const std::wstring shown = StripAccessKey(line, &underline);
+    for (size_t lineIndex = 0; lineIndex < text.lines.size(); ++lineIndex) {
+        const std::wstring& shown = text.lines[lineIndex];
+        const size_t underline = lineIndex == text.keyLine ? text.keyColumn : std::wstring::npos;
         const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, font, shown);
         const int baseline = top + metrics.tmAscent;
         int x = 0;

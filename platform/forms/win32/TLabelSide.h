@@ -10,7 +10,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/forms/win32/TWinControl.h"
 
@@ -27,12 +26,6 @@ public:
     // window order.
     void SetFocusControl(TWinControl* control);
     TWinControl* FocusControl() const { return focusControl_; }
-
-    // `text` cut at each CR, LF and CR LF pair.
-    static std::vector<std::wstring> SplitLines(std::wstring_view text);
-    // A line as shown: "&" marks are taken out, "&&" is one "&". `underline`
-    // is where the access key is, or npos.
-    static std::wstring StripAccessKey(std::wstring_view line, std::size_t* underline);
 
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
