@@ -3,8 +3,7 @@
 #include "platform/forms/TApplication.h"
 #include "ui/Unit1.h"
 
-int main()
-{
+int main() {
     Application->Initialize();
     Application->CreateForm(&Form1);
     Application->Run();

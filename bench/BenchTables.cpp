@@ -62,7 +62,7 @@ std::string ToUtf8(std::string_view gbk) {
 }
 
 struct Row {
-    std::size_t offset;   // start of the line
+    std::size_t offset;  // start of the line
     std::string_view key;
     std::string_view value;
 };
@@ -78,7 +78,8 @@ std::vector<Row> KeyLines(std::string_view content) {
         if (end == content.npos) end = content.size();
         std::string_view line = content.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line == "[haoma]") inSection = true;
+        if (line == "[haoma]")
+            inSection = true;
         else if (inSection && !line.empty() && line[0] != ';') {
             const std::size_t eq = line.find('=');
             if (eq != line.npos) rows.push_back({pos, line.substr(0, eq), line.substr(eq + 1)});
@@ -185,8 +186,10 @@ std::string Generate(std::string_view shipped, std::size_t rowCount) {
         const unsigned digits = static_cast<unsigned>(rng() % 100000);
         char code[8];
         // Four corners and, in nine codes of ten, the extra corner.
-        if (rng() % 10 == 0) std::snprintf(code, sizeof code, "%04u", digits / 10);
-        else std::snprintf(code, sizeof code, "%05u", digits);
+        if (rng() % 10 == 0)
+            std::snprintf(code, sizeof code, "%04u", digits / 10);
+        else
+            std::snprintf(code, sizeof code, "%05u", digits);
         out += code;
         out += "\r\n";
     };
@@ -195,7 +198,8 @@ std::string Generate(std::string_view shipped, std::size_t rowCount) {
         std::size_t length = 1 + rng() % 3;
         if (length == 1 && nextSingle == singles.size()) length = 2;
         key.clear();
-        if (length == 1) key = singles[nextSingle++];
+        if (length == 1)
+            key = singles[nextSingle++];
         else
             for (std::size_t c = 0; c < length; ++c) key += pieces[rng() % pieces.size()];
         if (!seen.insert(key).second) continue;

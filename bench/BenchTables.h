@@ -13,22 +13,22 @@
 namespace bench {
 
 struct Table {
-    std::string name;              // "Shipped", "Rows100k", "Rows1M", "Words1M", "ShippedUtf8", "ShippedUtf16"
-    std::size_t rows = 0;          // key lines under [haoma]
-    std::size_t bytes = 0;         // size of `file`
-    std::filesystem::path file;    // what QueryCode reads: code page 936, CR LF, as shipped (the
-                                   // encoded copies: UTF-8 without a mark, UTF-16 LE with one)
-    std::filesystem::path utf8;    // the same table in UTF-8, nothing else changed (QSettings)
-    std::filesystem::path keyFile; // UTF-8 with the comment marked '#' instead of ';' (GKeyFile)
-    std::string hitKey;            // GBK; a key near the end, first seen at its own line (Words1M:
-                                   // seen inside many keys before)
+    std::string name;            // "Shipped", "Rows100k", "Rows1M", "Words1M", "ShippedUtf8", "ShippedUtf16"
+    std::size_t rows = 0;        // key lines under [haoma]
+    std::size_t bytes = 0;       // size of `file`
+    std::filesystem::path file;  // what QueryCode reads: code page 936, CR LF, as shipped (the
+                                 // encoded copies: UTF-8 without a mark, UTF-16 LE with one)
+    std::filesystem::path utf8;  // the same table in UTF-8, nothing else changed (QSettings)
+    std::filesystem::path keyFile;  // UTF-8 with the comment marked '#' instead of ';' (GKeyFile)
+    std::string hitKey;             // GBK; a key near the end, first seen at its own line (Words1M:
+                                    // seen inside many keys before)
     std::string hitKeyUtf8;
-    std::string hitCode;           // its value
-    std::size_t hitOffset = 0;     // where its line starts in the GBK file
-    std::string missKey;           // GBK; a character the table does not hold anywhere (Words1M:
-                                   // one it holds inside many keys, never alone)
+    std::string hitCode;        // its value
+    std::size_t hitOffset = 0;  // where its line starts in the GBK file
+    std::string missKey;        // GBK; a character the table does not hold anywhere (Words1M:
+                                // one it holds inside many keys, never alone)
     std::string missKeyUtf8;
-    bool missKeyInside = false;    // whether the miss key's bytes stand inside other keys
+    bool missKeyInside = false;  // whether the miss key's bytes stand inside other keys
 };
 
 // The shipped table, read from `shipped` (its copies are made on first use).

@@ -34,27 +34,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Micros(Clock::time_point a, Clock::time_point b)
-{
+double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-double Median(std::vector<double> v)
-{
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The key of the table's last line, as code page 936 bytes.
-std::string LastKey(const std::filesystem::path& table)
-{
+std::string LastKey(const std::filesystem::path& table) {
     const auto bytes = platform::ReadRegularFile(table);
-    if (!bytes)
-        return {};
+    if (!bytes) return {};
     std::string_view text = bytes->View();
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
     const std::size_t lineStart = text.find_last_of('\n') + 1;
     const std::size_t equals = text.find('=', lineStart);
     return std::string(text.substr(lineStart, equals - lineStart));
@@ -65,11 +60,9 @@ struct Result {
 };
 
 bool Run(const char* name, const std::string& keyGbk, bool found, int rounds, QLineEdit* d1,
-         QPushButton* button, QWidget* d2, Result& result)
-{
+         QPushButton* button, QWidget* d2, Result& result) {
     const auto want = lookup::QueryCode(keyGbk);
-    if (!want || (*want != lookup::kNotFoundText) != found)
-        return false;
+    if (!want || (*want != lookup::kNotFoundText) != found) return false;
     const QString wantText = QString::fromStdString(platform::Cp936ToUtf8Replacing(*want));
     d1->setText(QString::fromStdString(platform::Cp936ToUtf8Replacing(keyGbk)));
 
@@ -86,14 +79,12 @@ bool Run(const char* name, const std::string& keyGbk, bool found, int rounds, QL
         const auto q0 = Clock::now();
         const auto answer = lookup::QueryCode(keyGbk);
         const auto q1 = Clock::now();
-        if (answer != want)
-            return false;
+        if (answer != want) return false;
 
         const auto c0 = Clock::now();
         QTest::mouseClick(button, Qt::LeftButton);
         // The click is handled while it is delivered; wait only if it is not.
-        while (d2->property("text").toString() != wantText)
-            QCoreApplication::processEvents();
+        while (d2->property("text").toString() != wantText) QCoreApplication::processEvents();
         const auto c1 = Clock::now();
         QCoreApplication::processEvents();
         const auto c2 = Clock::now();
@@ -113,8 +104,7 @@ bool Run(const char* name, const std::string& keyGbk, bool found, int rounds, QL
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application->Initialize();

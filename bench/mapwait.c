@@ -31,8 +31,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #ifdef MAPWAIT_DAMAGE
 #include <X11/extensions/Xdamage.h>
 #endif
@@ -99,8 +99,8 @@ static long window_pid(Display* d, Window w) {
     unsigned long n, after;
     unsigned char* data = NULL;
     long pid = 0;
-    if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
         data && n == 1 && format == 32)
         pid = (long)*(unsigned long*)data;
     if (data) XFree(data);
@@ -122,9 +122,12 @@ int main(int argc, char** argv) {
     int settle = 500, timeout = 20000, i = 1;
     for (; i < argc && argv[i][0] == '-'; i += 2) {
         if (i + 1 >= argc) break;
-        if (strcmp(argv[i], "-s") == 0) settle = atoi(argv[i + 1]);
-        else if (strcmp(argv[i], "-t") == 0) timeout = atoi(argv[i + 1]);
-        else break;
+        if (strcmp(argv[i], "-s") == 0)
+            settle = atoi(argv[i + 1]);
+        else if (strcmp(argv[i], "-t") == 0)
+            timeout = atoi(argv[i + 1]);
+        else
+            break;
     }
     if (i >= argc) {
         fprintf(stderr, "usage: mapwait [-s SETTLE_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]\n");
@@ -209,8 +212,8 @@ int main(int argc, char** argv) {
     kill(child, SIGTERM);
     int status;
     waitpid(child, &status, 0);
-    printf("map_ms=%.2f paint_ms=%.2f cpu_map_ms=%.2f hwm_map_kb=%ld hwm_settled_kb=%ld\n", map_ms,
-           paint_ms, cpu_map, hwm_map, hwm_settled);
+    printf("map_ms=%.2f paint_ms=%.2f cpu_map_ms=%.2f hwm_map_kb=%ld hwm_settled_kb=%ld\n", map_ms, paint_ms,
+           cpu_map, hwm_map, hwm_settled);
     XCloseDisplay(d);
     return 0;
 }

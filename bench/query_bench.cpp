@@ -47,7 +47,9 @@ namespace {
 namespace fs = std::filesystem;
 using bench::Table;
 
-fs::path ShippedPath() { return lookup::CodeTablePath(); }
+fs::path ShippedPath() {
+    return lookup::CodeTablePath();
+}
 
 // ---- the least a re-reading query can do --------------------------------
 
@@ -156,7 +158,8 @@ std::optional<std::string> KeyFileLookup(const char* path, const char* keyUtf8) 
 // Qt 6 reads INI files as UTF-8 only, keys included: the GBK table reads as
 // garbage to it, so it gets the UTF-8 copy and the UTF-8 key.
 QString QSettingsKey(std::string_view keyUtf8) {
-    return QStringLiteral("haoma/") + QString::fromUtf8(keyUtf8.data(), static_cast<qsizetype>(keyUtf8.size()));
+    return QStringLiteral("haoma/") +
+           QString::fromUtf8(keyUtf8.data(), static_cast<qsizetype>(keyUtf8.size()));
 }
 
 std::optional<std::string> QSettingsLookup(const QString& path, const QString& key) {
@@ -232,8 +235,7 @@ void BenchQueryCode(benchmark::State& state, const TableGetter& table, Case c) {
     const Table& t = table();
     const std::string& key = c == Case::Hit ? t.hitKey : t.missKey;
     const auto answer = lookup::QueryCode(key, t.file);
-    const std::optional<std::string> asPeer =
-        answer == lookup::kNotFoundText ? std::nullopt : answer;
+    const std::optional<std::string> asPeer = answer == lookup::kNotFoundText ? std::nullopt : answer;
     if (!Expect(state, t, c, asPeer)) return;
     for (auto _ : state) benchmark::DoNotOptimize(lookup::QueryCode(key, t.file));
     Describe(state, t, c);
@@ -299,7 +301,8 @@ void RegisterAll() {
         // UTF-16 holds every byte, so no memchr goes over all of it).
         const bool encoded = std::string_view(tableName).starts_with("ShippedUtf");
         for (const auto& [readerName, reader] : readers) {
-            if (encoded && readerName != std::string_view("ReadOnly") && readerName != std::string_view("QueryCode"))
+            if (encoded && readerName != std::string_view("ReadOnly") &&
+                readerName != std::string_view("QueryCode"))
                 continue;
             for (const Case c : {Case::Hit, Case::Miss}) {
                 const std::string name =

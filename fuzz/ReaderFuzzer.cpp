@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (const auto fault = testing_support::CheckReader(testing_support::DecodeReaderInput(input)); !fault.empty()) {
+    if (const auto fault = testing_support::CheckReader(testing_support::DecodeReaderInput(input));
+        !fault.empty()) {
         std::fprintf(stderr, "%s\n", fault.c_str());
         std::abort();
     }

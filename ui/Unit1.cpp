@@ -13,8 +13,7 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1()
-{
+TForm1::TForm1() {
     Ui::TForm1 form;
     form.setupUi(this);
     Label1 = form.Label1;
@@ -29,11 +28,9 @@ TForm1::TForm1()
     Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
 }
 
-void TForm1::Button1Click(TObject* /*Sender*/)
-{
+void TForm1::Button1Click(TObject* /*Sender*/) {
     const std::optional<std::string> text = d1->Text();
     const std::optional<std::string> answer =
         text ? lookup::QueryCode(*text) : std::string(lookup::kNotFoundText);
-    if (answer)
-        d2->SetCaption(*answer);
+    if (answer) d2->SetCaption(*answer);
 }

@@ -17,12 +17,12 @@
 // "Quorvane"); its icon is the program's icon MAINICON.
 #pragma once
 
-#include "platform/forms/TForm.h"
-#include "platform/forms/TObject.h"
 #include "TApplicationSide.h"
 #include "platform/forms/FormFace.h"
+#include "platform/forms/TForm.h"
+#include "platform/forms/TObject.h"
 
-static_assert(requires(TApplication& application) {
+static_assert(requires(TApplication & application) {
     application.Initialize();
     application.Run();
     application.Terminate();

@@ -8,11 +8,11 @@
 //     TNotifyEvent OnClick;                 // the button is the sender
 #pragma once
 
-#include "platform/forms/TObject.h"
 #include "TButtonSide.h"
 #include "platform/forms/FormFace.h"
+#include "platform/forms/TObject.h"
 
 static_assert(forms::HasCaption<TButton>);
-static_assert(requires(TButton& button) {
+static_assert(requires(TButton & button) {
     { button.OnClick } -> std::same_as<TNotifyEvent&>;
 });

@@ -8,8 +8,8 @@
 //     void SetText(std::string_view);           // code page 936
 #pragma once
 
-#include "platform/forms/TObject.h"
 #include "TEditSide.h"
 #include "platform/forms/FormFace.h"
+#include "platform/forms/TObject.h"
 
 static_assert(forms::HasText<TEdit>);

@@ -19,9 +19,9 @@
 //     void SetCaption(std::string_view);    // code page 936
 #pragma once
 
-#include "platform/forms/TObject.h"
 #include "TFormSide.h"
 #include "platform/forms/FormFace.h"
+#include "platform/forms/TObject.h"
 
 static_assert(forms::HasCaption<TForm>);
 static_assert(std::default_initializable<TForm>);

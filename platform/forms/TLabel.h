@@ -14,8 +14,8 @@
 //     void SetCaption(std::string_view);    // code page 936
 #pragma once
 
-#include "platform/forms/TObject.h"
 #include "TLabelSide.h"
 #include "platform/forms/FormFace.h"
+#include "platform/forms/TObject.h"
 
 static_assert(forms::HasCaption<TLabel>);

@@ -7,8 +7,8 @@
 //     void SetText(std::string_view);           // code page 936
 #pragma once
 
-#include "platform/forms/TObject.h"
 #include "TMemoSide.h"
 #include "platform/forms/FormFace.h"
+#include "platform/forms/TObject.h"
 
 static_assert(forms::HasText<TMemo>);

@@ -11,8 +11,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <iconv.h>
+#include <cerrno>
 #endif
 
 namespace platform {
@@ -41,12 +41,11 @@ std::optional<std::string> FromWide(const std::wstring& wide, Encoding to) {
     if (wide.empty()) return std::string();
     const int in = static_cast<int>(wide.size());
     if (to == Encoding::Utf8) {
-        const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, nullptr, 0,
-                                          nullptr, nullptr);
+        const int n =
+            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, nullptr, 0, nullptr, nullptr);
         if (n <= 0) return std::nullopt;
         std::string out(static_cast<std::size_t>(n), '\0');
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, out.data(), n, nullptr,
-                            nullptr);
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, out.data(), n, nullptr, nullptr);
         return out;
     }
     // No best fit: a character without a form of its own must fail, not
@@ -69,6 +68,7 @@ public:
         if (!wide) return std::nullopt;
         return FromWide(*wide, to_);
     }
+
 private:
     Encoding from_;
     Encoding to_;
@@ -76,7 +76,9 @@ private:
 
 #else
 
-const char* IconvName(Encoding e) { return e == Encoding::Utf8 ? "UTF-8" : "CP936"; }
+const char* IconvName(Encoding e) {
+    return e == Encoding::Utf8 ? "UTF-8" : "CP936";
+}
 
 // Whether UTF-8 `text` holds one of Unicode's tag characters, U+E0000 to
 // U+E007F (F3 A0 80 80 to F3 A0 81 BF).
@@ -173,10 +175,13 @@ class Converter {
 public:
     Converter(Encoding from, Encoding to)
         : cd_(iconv_open(IconvName(to), IconvName(from))), fromUtf8_(from == Encoding::Utf8) {}
-    ~Converter() { if (ok()) iconv_close(cd_); }
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     std::optional<std::string> operator()(std::string_view text) const;
+
 private:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     std::optional<std::string> Iconv(std::string_view text) const;
@@ -236,8 +241,8 @@ std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
     std::string out;
     while (!text.empty()) {
         // Each byte that starts no well-formed character becomes one replacement.
-        const std::size_t n =
-            from == Encoding::Utf8 ? std::max<std::size_t>(Utf8CharLength(text), 1) : Cp936CharLength(text, 0);
+        const std::size_t n = from == Encoding::Utf8 ? std::max<std::size_t>(Utf8CharLength(text), 1)
+                                                     : Cp936CharLength(text, 0);
         if (const auto one = convert(text.substr(0, n))) {
             out += *one;
             text.remove_prefix(n);
@@ -259,14 +264,15 @@ std::size_t Utf8CharLength(std::string_view text) {
     if (lead < 0x80) return 1;
     std::size_t n;
     unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
         n = 3;
-        if (lead == 0xE0) low = 0xA0;  // overlong
+        if (lead == 0xE0) low = 0xA0;   // overlong
         if (lead == 0xED) high = 0x9F;  // surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         n = 4;
-        if (lead == 0xF0) low = 0x90;  // overlong
+        if (lead == 0xF0) low = 0x90;   // overlong
         if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
     } else
         return 0;
@@ -330,10 +336,13 @@ FileEncoding DetectFileEncoding(std::string_view bytes) {
 
 std::size_t MarkLength(FileEncoding encoding) {
     switch (encoding) {
-    case FileEncoding::Utf16LittleEndian:
-    case FileEncoding::Utf16BigEndian: return 2;
-    case FileEncoding::Utf8Marked: return 3;
-    default: return 0;
+        case FileEncoding::Utf16LittleEndian:
+        case FileEncoding::Utf16BigEndian:
+            return 2;
+        case FileEncoding::Utf8Marked:
+            return 3;
+        default:
+            return 0;
     }
 }
 

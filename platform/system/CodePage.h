@@ -12,8 +12,12 @@ namespace platform {
 
 // Code page 936's double-byte characters: a lead byte 81..FE, then a trail
 // byte 40..FE other than 7F. Every other byte is a character of its own.
-constexpr bool IsCp936LeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-constexpr bool IsCp936TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+constexpr bool IsCp936LeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
+constexpr bool IsCp936TrailByte(unsigned char c) {
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
 
 // The length in bytes, 1 or 2, of the code page 936 character that starts at
 // `text[i]`; `i` is below text.size().

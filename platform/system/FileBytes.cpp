@@ -2,14 +2,14 @@
 #include "platform/system/FileBytes.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
-#include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace platform {
@@ -32,10 +32,13 @@ struct Stamp {
 class Handle {
 public:
     explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() { if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_); }
+    ~Handle() {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return h_; }
+
 private:
     HANDLE h_;
 };
@@ -47,7 +50,7 @@ std::optional<Stamp> StampOf(HANDLE h) {
     Stamp s;
     s.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     s.modified = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                    info.ftLastWriteTime.dwLowDateTime;
+                 info.ftLastWriteTime.dwLowDateTime;
     return s;
 }
 
@@ -55,10 +58,9 @@ std::optional<Stamp> StampOf(HANDLE h) {
 std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn) {
     // Sharing everything: an editor may save the table while we read it.
     Handle file(CreateFileW(OpenableName(path).c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK)
-        return std::nullopt;
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
     const auto before = StampOf(file.get());
     if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
@@ -81,10 +83,13 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+
 private:
     int fd_;
 };

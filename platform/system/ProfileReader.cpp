@@ -20,10 +20,16 @@ namespace {
 // of a multi-byte character is below 0x80, so every byte can be taken alone.
 enum class Charset { Cp936, Utf8 };
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-constexpr bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+constexpr bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+constexpr bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
-constexpr char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char FoldCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::size_t CharLength(std::string_view text, std::size_t i, Charset charset) {
     return charset == Charset::Cp936 ? Cp936CharLength(text, i) : 1;
@@ -62,12 +68,13 @@ bool HasSingleByteLetter(std::string_view text, Charset charset) {
 
 // The text up to its first nul byte: the system's reader hands a value out as
 // a C string. A nul byte is never part of a double-byte character.
-std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 // One pair of matching outer quotes, if there is one, taken off.
 std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -233,14 +240,16 @@ std::optional<std::string> FindValue(std::string_view content, std::string_view 
     const FileEncoding encoding = DetectFileEncoding(content);
     const std::string_view text = content.substr(MarkLength(encoding));
     switch (encoding) {
-    case FileEncoding::Utf16LittleEndian:
-        return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), section, key, maxChars);
-    case FileEncoding::Utf16BigEndian:
-        return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), section, key, maxChars);
-    case FileEncoding::Utf8Marked:
-    case FileEncoding::Utf8: return FindInUtf8(text, section, key, maxChars);
-    case FileEncoding::Cp936:
-    case FileEncoding::Cp936OrUtf8: break;
+        case FileEncoding::Utf16LittleEndian:
+            return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), section, key, maxChars);
+        case FileEncoding::Utf16BigEndian:
+            return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), section, key, maxChars);
+        case FileEncoding::Utf8Marked:
+        case FileEncoding::Utf8:
+            return FindInUtf8(text, section, key, maxChars);
+        case FileEncoding::Cp936:
+        case FileEncoding::Cp936OrUtf8:
+            break;
     }
     if (const auto value = Scanner(text, Charset::Cp936).Find(section, key))
         return std::string(value->substr(0, std::min(value->size(), maxChars * 2)));
@@ -268,9 +277,9 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
     return std::string(text.substr(0, end));
 }
 
-std::string ReadProfileString(std::string_view section, std::string_view key,
-                             std::string_view defaultText, std::size_t bufferSize,
-                             const std::filesystem::path& file, const TableLimits& limits) {
+std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view defaultText,
+                              std::size_t bufferSize, const std::filesystem::path& file,
+                              const TableLimits& limits) {
     std::optional<std::string> value;
     try {
         if (const auto bytes = ReadRegularFile(file, limits.size)) {

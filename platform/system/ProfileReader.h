@@ -70,8 +70,8 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize);
 // be read (missing, not a regular file, unreadable, larger than `limits`
 // allow, or more than the memory left can hold) or holds no such value; either
 // cut by CutToBuffer. Reads the file afresh and closes it. Never throws.
-std::string ReadProfileString(std::string_view section, std::string_view key,
-                             std::string_view defaultText, std::size_t bufferSize,
-                             const std::filesystem::path& file, const TableLimits& limits = kTableLimits);
+std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view defaultText,
+                              std::size_t bufferSize, const std::filesystem::path& file,
+                              const TableLimits& limits = kTableLimits);
 
 }  // namespace platform

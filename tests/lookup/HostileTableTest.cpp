@@ -59,15 +59,19 @@ const std::string kMegabyteOfZi = [] {
     return s;
 }();
 
-const std::string kHostileTable = "[haoma]\r\n" ZI "=30407\r\n"
+const std::string kHostileTable = "[haoma]\r\n" ZI
+                                  "=30407\r\n"
                                   "\x01\x02\x1B=control\r\n"
                                   "x]=bracket\r\n"
                                   "a[b=open\r\n"
                                   "k;=semicolon\r\n"
-                                  ";" ZI "=comment\r\n"
+                                  ";" ZI
+                                  "=comment\r\n"
                                   "\t\x7F\t=del\r\n" +
-                                  kMegabyteOfZi + "=megabyte\r\n" + std::string(1 << 20, 'A') + "=letters\r\n" +
-                                  std::string(1 << 20, ' ') + "\r\n" + std::string(1 << 20, '=') + "\r\n"
+                                  kMegabyteOfZi + "=megabyte\r\n" + std::string(1 << 20, 'A') +
+                                  "=letters\r\n" + std::string(1 << 20, ' ') + "\r\n" +
+                                  std::string(1 << 20, '=') +
+                                  "\r\n"
                                   // a header: the section ends here
                                   "[=\r\n"
                                   "after=header\r\n";
@@ -100,7 +104,9 @@ const HostileKey kHostileKeys[] = {
     {"a key after the section's end", "after", std::string(kNotFoundText)},
 };
 
-void PrintTo(const HostileKey& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const HostileKey& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class HostileKeyTest : public ::testing::TestWithParam<HostileKey> {
 protected:
@@ -172,8 +178,7 @@ void Sort(const std::string& answer, int written, Answers& answers) {
         ++answers.notFound;
         return;
     }
-    const bool shaped = answer.size() <= 14 &&
-                        answer.find_first_not_of("0123456789:.") == std::string::npos;
+    const bool shaped = answer.size() <= 14 && answer.find_first_not_of("0123456789:.") == std::string::npos;
     if (!shaped) {
         ++answers.wrongShape;
         ADD_FAILURE() << "an answer of no allowed shape: " << answer.substr(0, 64);
@@ -190,9 +195,10 @@ void Sort(const std::string& answer, int written, Answers& answers) {
 }
 
 void Report(const char* how, int rewrites, const Answers& a) {
-    std::printf("[ report   ] %s: %d rewrites, %d queries: %d whole values, %d not found, %d torn answers got "
-                "through, %d went back to an older version\n",
-                how, rewrites, a.queries, a.whole, a.notFound, a.torn, a.backwards);
+    std::printf(
+        "[ report   ] %s: %d rewrites, %d queries: %d whole values, %d not found, %d torn answers got "
+        "through, %d went back to an older version\n",
+        how, rewrites, a.queries, a.whole, a.notFound, a.torn, a.backwards);
 }
 
 // Rewrites the table `rewrites` times with `write(version)` while another
@@ -311,7 +317,8 @@ TEST(NotATable, PipesDevicesAndFoldersAnswerNotFoundAtOnce) {
     for (const std::filesystem::path& table :
          {fifo, std::filesystem::path("/dev/zero"), std::filesystem::path("/dev/urandom"), link, dir.path(),
           std::filesystem::path("/proc/self/mem"), std::filesystem::path("/dev/stdin")}) {
-        const auto cost = Measure(table.c_str(), [&] { EXPECT_EQ(QueryCode(ZI, table), kNotFoundText) << table; });
+        const auto cost =
+            Measure(table.c_str(), [&] { EXPECT_EQ(QueryCode(ZI, table), kNotFoundText) << table; });
         EXPECT_LT(cost.peakRiseKb, 16 * kMegabyteKb) << table;
     }
     ::close(writer);
@@ -319,7 +326,8 @@ TEST(NotATable, PipesDevicesAndFoldersAnswerNotFoundAtOnce) {
 
 // A sparse file of `size` bytes: zeros, read as one long line, then `tail`
 // at its very end. It costs no disk.
-void MakeSparse(const std::filesystem::path& file, off_t size, std::string_view tail, std::string_view head = {}) {
+void MakeSparse(const std::filesystem::path& file, off_t size, std::string_view tail,
+                std::string_view head = {}) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, size), 0);
@@ -339,8 +347,10 @@ TEST(NotATable, AGigabyteTableIsReadAndGivenBack) {
     const auto table = dir.path() / "MB.ini";
     constexpr off_t kSize = off_t{1} << 30;
     MakeSparse(table, kSize, kSectionAtTheEnd);
-    const auto found = Measure("a 1 GiB sparse table, key at its end", [&] { EXPECT_EQ(QueryCode(ZI, table), "30407"); });
-    const auto missing = Measure("a 1 GiB sparse table, key not there", [&] { EXPECT_EQ(QueryCode(QI, table), kNotFoundText); });
+    const auto found =
+        Measure("a 1 GiB sparse table, key at its end", [&] { EXPECT_EQ(QueryCode(ZI, table), "30407"); });
+    const auto missing = Measure("a 1 GiB sparse table, key not there",
+                                 [&] { EXPECT_EQ(QueryCode(QI, table), kNotFoundText); });
     for (const auto& cost : {found, missing}) {
         // At most the file's size at the peak, with room for the allocator
         // and for AddressSanitizer's shadow of the buffer (an eighth of it)...
@@ -359,7 +369,8 @@ TEST(NotATable, ATableLargerThanTheLimitIsNotRead) {
     const auto table = dir.path() / "MB.ini";
     for (const off_t size : {static_cast<off_t>(platform::kMaxTableSize) + 1, off_t{1} << 40}) {
         MakeSparse(table, size, kSectionAtTheEnd);
-        const auto cost = Measure("a sparse table past the limit", [&] { EXPECT_EQ(QueryCode(ZI, table), kNotFoundText); });
+        const auto cost =
+            Measure("a sparse table past the limit", [&] { EXPECT_EQ(QueryCode(ZI, table), kNotFoundText); });
         EXPECT_LT(cost.peakRiseKb, 16 * kMegabyteKb);
     }
     // A UTF-16 table past its own, lower limit: its UTF-8 form would not fit
@@ -426,7 +437,8 @@ TEST(NotATable, ALargeTableOfRows) {
     const std::pair<std::string, std::string> queries[] = {
         {ZI, "30407"}, {QI, std::string(kNotFoundText)}, {"R00000007", "00007"}};
     for (const auto& [key, answer] : queries) {
-        const auto cost = Measure("a 64 MiB table of rows", [&] { EXPECT_EQ(QueryCode(key, table), answer); });
+        const auto cost =
+            Measure("a 64 MiB table of rows", [&] { EXPECT_EQ(QueryCode(key, table), answer); });
         EXPECT_LT(cost.peakRiseKb, size + size / 8 + 64 * kMegabyteKb);
         if (testing_support::ResidentSizeIsMeaningful()) {
             EXPECT_LT(cost.residentAfterKb, 64 * kMegabyteKb);

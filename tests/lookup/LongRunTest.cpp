@@ -25,7 +25,8 @@ TEST(LongRun, DescriptorsAndMemoryStayFlat) {
     const int warmUp = std::min(300, queries / 10);
     const testing_support::TempDir dir;
     std::string content = "[haoma]\r\n";
-    for (int row = 0; row < 16000; ++row) content += "r" + std::to_string(row) + "=" + std::to_string(row) + "\r\n";
+    for (int row = 0; row < 16000; ++row)
+        content += "r" + std::to_string(row) + "=" + std::to_string(row) + "\r\n";
     const auto table = dir.Write("MB.ini", content + ZI "=30407\r\n");
     const testing_support::Watchdog watchdog("the long run", std::chrono::seconds(1200));
 
@@ -36,16 +37,23 @@ TEST(LongRun, DescriptorsAndMemoryStayFlat) {
             rssAtStart = testing_support::StatusKb("VmRSS");
         }
         switch (i % 3) {
-        case 0: ASSERT_EQ(lookup::QueryCode(ZI, table), "30407") << "query " << i; break;
-        case 1: ASSERT_EQ(lookup::QueryCode(QI, table), lookup::kNotFoundText) << "query " << i; break;
-        case 2: ASSERT_EQ(lookup::QueryCode("", table), std::nullopt) << "query " << i; break;
+            case 0:
+                ASSERT_EQ(lookup::QueryCode(ZI, table), "30407") << "query " << i;
+                break;
+            case 1:
+                ASSERT_EQ(lookup::QueryCode(QI, table), lookup::kNotFoundText) << "query " << i;
+                break;
+            case 2:
+                ASSERT_EQ(lookup::QueryCode("", table), std::nullopt) << "query " << i;
+                break;
         }
     }
     const long fdsAtEnd = testing_support::OpenDescriptors();
     const long rssAtEnd = testing_support::StatusKb("VmRSS");
-    std::printf("[ report   ] %d queries; after %d: %ld descriptors open, %ld kB resident; at the end: %ld "
-                "descriptors, %ld kB\n",
-                queries, warmUp, fdsAtStart, rssAtStart, fdsAtEnd, rssAtEnd);
+    std::printf(
+        "[ report   ] %d queries; after %d: %ld descriptors open, %ld kB resident; at the end: %ld "
+        "descriptors, %ld kB\n",
+        queries, warmUp, fdsAtStart, rssAtStart, fdsAtEnd, rssAtEnd);
     EXPECT_EQ(fdsAtEnd, fdsAtStart);
     // A leak of a few hundred bytes a query would show as megabytes.
     if (testing_support::ResidentSizeIsMeaningful()) {

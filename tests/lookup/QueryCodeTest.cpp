@@ -20,7 +20,8 @@ using testing_support::TempDir;
 
 TEST(QueryCode, NotFoundTextIsTwoLinesJoinedByOneCarriageReturn) {
     EXPECT_EQ(kNotFoundText.size(), 21u);
-    EXPECT_EQ(platform::Cp936ToUtf8(kNotFoundText), "\u6CA1\u6709\u8FD9\u4E2A\u5B57\r\u8BF7\u7B49\u5F85\u66F4\u65B0")
+    EXPECT_EQ(platform::Cp936ToUtf8(kNotFoundText),
+              "\u6CA1\u6709\u8FD9\u4E2A\u5B57\r\u8BF7\u7B49\u5F85\u66F4\u65B0")
         << "没有这个字, a carriage return, 请等待更新";
 }
 

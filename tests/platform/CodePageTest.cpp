@@ -47,14 +47,19 @@ TEST(CodePage, Cp936ToUtf8) {
 TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("a\xD7"), "a\xEF\xBF\xBD");
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xD7 \xD7\xD6"), "\xEF\xBF\xBD \xE5\xAD\x97");
-    EXPECT_EQ(platform::Utf8ToCp936Replacing("a\xF0\x9F\x98\x80" "b\xE5\xAD\x97"), "a?b\xD7\xD6");
+    EXPECT_EQ(platform::Utf8ToCp936Replacing("a\xF0\x9F\x98\x80"
+                                             "b\xE5\xAD\x97"),
+              "a?b\xD7\xD6");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC3x\xE5\xAD"), "?x??");
     // A tag character (U+E003F) has no form in code page 936: it fails, it is not dropped.
     EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), std::nullopt);
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xE5\xAD\x97\xF3\xA0\x80\xBF"), "\xD7\xD6?");
     // Overlong forms, surrogates and code points past U+10FFFF are invalid
     // UTF-8 byte by byte, whatever their shape.
-    EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80" "a\xED\xA0\x80" "b\xF4\x90\x80\x80"), "??a???b????");
+    EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80"
+                                             "a\xED\xA0\x80"
+                                             "b\xF4\x90\x80\x80"),
+              "??a???b????");
     // A lead and a trail byte that make no character lose only the lead: the
     // trail byte starts a character of its own.
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\x81\x7F"
@@ -63,7 +68,10 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
               "b");
     // A user-defined character is one, on every platform, as on Windows: it
     // does not take the next byte with it.
-    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41" "b"), "\xEE\x93\x87" "b");  // U+E4C7
+    EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xA1\x41"
+                                             "b"),
+              "\xEE\x93\x87"
+              "b");  // U+E4C7
 }
 
 // Code page 936's user-defined areas, as Windows maps them: to Unicode's
@@ -108,8 +116,12 @@ TEST(CodePage, LongTextsRoundTrip) {
 
 TEST(CodePage, Utf16ToUtf8) {
     using namespace std::string_literals;
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("W[a\0"s, Utf16Order::LittleEndian), "\xE5\xAD\x97" "a");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("[W\0a"s, Utf16Order::BigEndian), "\xE5\xAD\x97" "a");
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("W[a\0"s, Utf16Order::LittleEndian),
+              "\xE5\xAD\x97"
+              "a");
+    EXPECT_EQ(platform::Utf16ToUtf8Replacing("[W\0a"s, Utf16Order::BigEndian),
+              "\xE5\xAD\x97"
+              "a");
     // a surrogate pair, then an unpaired high and an unpaired low surrogate
     EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xD8\x3D\xDE\x00\xD8\x00\x00x\xDC\x00"s, Utf16Order::BigEndian),
               "\xF0\x9F\x98\x80\xEF\xBF\xBDx\xEF\xBF\xBD");
@@ -134,7 +146,8 @@ TEST(CodePage, DetectFileEncoding) {
          FileEncoding::Utf8},
         {"utf-8 that ends in a lead byte", "x=\xE5\xAD\x97", FileEncoding::Utf8},
         {"utf-8 with 0xFF is no utf-8", "x=\xE5\xAD\x97\xFF", FileEncoding::Cp936},
-        {"utf-8 words that pair up as code page 936", "\xE4\xBD\xA0\xE5\xA5\xBD=1", FileEncoding::Cp936OrUtf8},
+        {"utf-8 words that pair up as code page 936", "\xE4\xBD\xA0\xE5\xA5\xBD=1",
+         FileEncoding::Cp936OrUtf8},
         {"code page 936 pairs that are utf-8", "\xC2\xBF=73107\r\n\xC2\xB7=67164", FileEncoding::Cp936OrUtf8},
         {"a lone 0x80 is the euro sign, and no utf-8", "x=\x80", FileEncoding::Cp936},
         {"an overlong form is no utf-8", "x=\xC0\xAF\xC0\xAF", FileEncoding::Cp936},
@@ -144,7 +157,7 @@ TEST(CodePage, DetectFileEncoding) {
 
 TEST(CodePage, CharLengths) {
     EXPECT_EQ(platform::Cp936CharLength("\xD7\xD6", 0), 2u);
-    EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);   // a trail byte that looks like a letter
+    EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);     // a trail byte that looks like a letter
     EXPECT_EQ(platform::Cp936CharLength("\xD7\x7F", 0), 1u);  // 0x7F is no trail byte
     EXPECT_EQ(platform::Cp936CharLength("\xD7", 0), 1u);
     EXPECT_EQ(platform::Cp936CharLength("a\xD7\xD6", 1), 2u);

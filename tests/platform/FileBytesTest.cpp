@@ -69,23 +69,33 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
-        std::ofstream(Native(path_ / name), std::ios::binary).write(bytes.data(),
-                                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(Native(path_ / name), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path_ / name;
     }
     void RemoveFile(const std::filesystem::path& name) const { Remove(path_ / name); }
 
 private:
 #ifdef _WIN32
-    static std::filesystem::path Native(const std::filesystem::path& p) { return L"\\\\?\\" + p.native(); }
-    static void Make(const std::filesystem::path& p) { CreateDirectoryW(Native(p).c_str(), nullptr); }
+    static std::filesystem::path Native(const std::filesystem::path& p) {
+        return L"\\\\?\\" + p.native();
+    }
+    static void Make(const std::filesystem::path& p) {
+        CreateDirectoryW(Native(p).c_str(), nullptr);
+    }
     static void Remove(const std::filesystem::path& p) {
         if (!DeleteFileW(Native(p).c_str())) RemoveDirectoryW(Native(p).c_str());
     }
 #else
-    static std::filesystem::path Native(const std::filesystem::path& p) { return p; }
-    static void Make(const std::filesystem::path& p) { std::filesystem::create_directory(p); }
-    static void Remove(const std::filesystem::path& p) { std::filesystem::remove(p); }
+    static std::filesystem::path Native(const std::filesystem::path& p) {
+        return p;
+    }
+    static void Make(const std::filesystem::path& p) {
+        std::filesystem::create_directory(p);
+    }
+    static void Remove(const std::filesystem::path& p) {
+        std::filesystem::remove(p);
+    }
 #endif
     std::filesystem::path base_;
     std::filesystem::path path_;
@@ -285,16 +295,15 @@ TEST(FileBytes, RefusesAnUnreadableFile) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
         std::_Exit(outcome());
     };
-    EXPECT_EXIT(asNobody(), ::testing::ExitedWithCode(0), "") << "1: read the unreadable file; 2: could not "
-                                                                 "read the readable one; 3: could not become nobody";
+    EXPECT_EXIT(asNobody(), ::testing::ExitedWithCode(0), "")
+        << "1: read the unreadable file; 2: could not "
+           "read the readable one; 3: could not become nobody";
 }
 
 TEST(FileBytes, LeavesNoFileOpen) {
     const TempDir dir;
     const auto file = dir.Write("table", "abc");
-    const auto count = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    };
+    const auto count = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
     const auto before = count();
     for (int i = 0; i < 100; ++i) {
         platform::ReadRegularFile(file);

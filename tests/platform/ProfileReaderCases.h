@@ -21,9 +21,13 @@ struct Case {
 };
 
 // The case's name as a test name: letters and digits, the rest '_'.
-inline std::string TestName(const Case& c) { return testing_support::TestName(c.name); }
+inline std::string TestName(const Case& c) {
+    return testing_support::TestName(c.name);
+}
 
-inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Every case of the table in ProfileReaderTest.cpp.
 std::span<const Case> Cases();

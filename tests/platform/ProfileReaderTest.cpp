@@ -15,17 +15,17 @@ using profile_reader_cases::Case;
 namespace {
 
 // Code page 936 bytes of the characters the cases use.
-#define ZI "\xD7\xD6"       // 字
-#define QI "\xC6\xE4"       // 其
-#define CHANG "\xE9\x4C"    // 長: its trail byte is 'L'
-#define ZHA "\xE9\x6C"      // 閘: its trail byte is 'l'
-#define WU_A "\x81\x41"     // 丄: its trail byte is 'A'
-#define OPEN "\x81\x5B"     // 乕: its trail byte is '['
-#define CLOSE "\x81\x5D"    // 乚: its trail byte is ']'
+#define ZI "\xD7\xD6"     // 字
+#define QI "\xC6\xE4"     // 其
+#define CHANG "\xE9\x4C"  // 長: its trail byte is 'L'
+#define ZHA "\xE9\x6C"    // 閘: its trail byte is 'l'
+#define WU_A "\x81\x41"   // 丄: its trail byte is 'A'
+#define OPEN "\x81\x5B"   // 乕: its trail byte is '['
+#define CLOSE "\x81\x5D"  // 乚: its trail byte is ']'
 #define ZI_UTF8 "\xE5\xAD\x97"
 #define NIHAO_UTF8 "\xE4\xBD\xA0\xE5\xA5\xBD"  // 你好: in code page 936, three pairs
-#define LV "\xC2\xBF"                            // 驴: in UTF-8, U+00BF
-#define LU "\xC2\xB7"                            // 路: in UTF-8, U+00B7
+#define LV "\xC2\xBF"                          // 驴: in UTF-8, U+00BF
+#define LU "\xC2\xB7"                          // 路: in UTF-8, U+00B7
 
 const std::optional<std::string> kMissing;
 
@@ -88,7 +88,8 @@ const Case kCases[] = {
     // the typed key
     {"a blank before the typed key counts", "[haoma]\r\n" ZI "=1", " " ZI, kMissing},
     {"a blank after the typed key counts", "[haoma]\r\n" ZI "=1", ZI " ", kMissing},
-    {"a typed blank among a long run of blanks", "[haoma]\r\n" + std::string(1 << 20, ' ') + "=1", " ", kMissing},
+    {"a typed blank among a long run of blanks", "[haoma]\r\n" + std::string(1 << 20, ' ') + "=1", " ",
+     kMissing},
     {"a typed key ending in a tab", "[haoma]\r\n" ZI "\t=1", ZI "\t", kMissing},
     {"a typed key that starts with a line break", "[haoma]\r\n" ZI "=1\r\n" QI "=2", "\n" ZI, kMissing},
     {"several characters are one key", "[haoma]\r\n" ZI "=1\r\n" ZI ZI "=2", ZI ZI, "2"},
@@ -104,12 +105,28 @@ const Case kCases[] = {
     // A value is handed out as a C string: it ends at its first nul byte,
     // after the blanks around the whole value are dropped and before its
     // quotes are looked at.
-    {"a nul byte ends a value", "[haoma]\r\n" ZI "=9\0" "9\r\n"s, ZI, "9"},
-    {"a value that starts with a nul byte is empty", "[haoma]\r\n" ZI "=\0" "9"s, ZI, ""},
+    {"a nul byte ends a value",
+     "[haoma]\r\n" ZI "=9\0"
+     "9\r\n"s,
+     ZI, "9"},
+    {"a value that starts with a nul byte is empty",
+     "[haoma]\r\n" ZI "=\0"
+     "9"s,
+     ZI, ""},
     {"blanks before a nul byte stay", "[haoma]\r\n" ZI "= 9 \0 9 "s, ZI, "9 "},
-    {"quotes around a nul byte stay", "[haoma]\r\n" ZI "=\"9\0" "9\""s, ZI, "\"9"},
-    {"a nul byte ends a utf-8 value", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=" ZI_UTF8 "\0" "9"s, ZI, ZI},
-    {"a nul character ends a utf-16 value", Utf16(u"[haoma]\r\n字=9\0" u"9"s, false), ZI, "9"},
+    {"quotes around a nul byte stay",
+     "[haoma]\r\n" ZI "=\"9\0"
+     "9\""s,
+     ZI, "\"9"},
+    {"a nul byte ends a utf-8 value",
+     "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=" ZI_UTF8 "\0"
+     "9"s,
+     ZI, ZI},
+    {"a nul character ends a utf-16 value",
+     Utf16(u"[haoma]\r\n字=9\0"
+           u"9"s,
+           false),
+     ZI, "9"},
 
     // encodings
     {"utf-8 with a mark keeps its first section", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=1", ZI, "1"},
@@ -136,13 +153,17 @@ TEST_P(ProfileReaderCase, FindsWhatWindowsFinds) {
     EXPECT_EQ(platform::FindProfileValue(c.content, c.section, c.key), c.value);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return profile_reader_cases::TestName(info.param); }
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return profile_reader_cases::TestName(info.param);
+}
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReaderCase, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
 
-std::span<const Case> profile_reader_cases::Cases() { return kCases; }
+std::span<const Case> profile_reader_cases::Cases() {
+    return kCases;
+}
 
 namespace {
 

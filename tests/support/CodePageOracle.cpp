@@ -5,14 +5,16 @@
 #include <optional>
 
 #include "platform/system/CodePage.h"
-#include "support/ReferenceReader.h"
 #include "support/HexBytes.h"
+#include "support/ReferenceReader.h"
 
 namespace testing_support {
 
 namespace {
 
-std::string Show(const std::optional<std::string>& text) { return text ? "[" + Hex(*text) + "]" : "a failure"; }
+std::string Show(const std::optional<std::string>& text) {
+    return text ? "[" + Hex(*text) + "]" : "a failure";
+}
 
 // The strict conversions of single characters, remembered: the models below
 // convert one character at a time, and the fuzzer asks for the same few
@@ -75,7 +77,8 @@ std::string CheckFromCp936(std::string_view text) {
     if (!IsWellFormedUtf8(replacing)) return "Cp936ToUtf8Replacing(" + Hex(text) + ") is not UTF-8";
     if (!strict) return {};
     if (*strict != replacing)
-        return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + " but the replacing one [" + Hex(replacing) + "]";
+        return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + " but the replacing one [" +
+               Hex(replacing) + "]";
     if (const auto back = platform::Utf8ToCp936(*strict); back != std::string(text))
         return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + ", which goes back as " + Show(back);
     return {};
@@ -88,11 +91,13 @@ std::string CheckFromUtf8(std::string_view text) {
         return "Utf8ToCp936Replacing(" + Hex(text) + ") gave [" + Hex(replacing) + "], not [" +
                Hex(ReplacingFromUtf8(text)) + "]";
     if (!platform::Cp936ToUtf8(replacing))
-        return "Utf8ToCp936Replacing(" + Hex(text) + ") gave [" + Hex(replacing) + "], which is not code page 936";
+        return "Utf8ToCp936Replacing(" + Hex(text) + ") gave [" + Hex(replacing) +
+               "], which is not code page 936";
     if (!strict) return {};
     if (!IsWellFormedUtf8(text)) return "Utf8ToCp936 took " + Hex(text) + ", which is not UTF-8";
     if (*strict != replacing)
-        return "Utf8ToCp936(" + Hex(text) + ") gave " + Show(strict) + " but the replacing one [" + Hex(replacing) + "]";
+        return "Utf8ToCp936(" + Hex(text) + ") gave " + Show(strict) + " but the replacing one [" +
+               Hex(replacing) + "]";
     if (const auto back = platform::Cp936ToUtf8(*strict); back != std::string(text))
         return "Utf8ToCp936(" + Hex(text) + ") gave " + Show(strict) + ", which goes back as " + Show(back);
     return {};
@@ -103,8 +108,8 @@ std::string CheckFromUtf16(std::string_view bytes) {
         const auto order = bigEndian ? platform::Utf16Order::BigEndian : platform::Utf16Order::LittleEndian;
         const std::string utf8 = platform::Utf16ToUtf8Replacing(bytes, order);
         if (utf8 != DecodeUtf16(bytes, bigEndian))
-            return "Utf16ToUtf8Replacing(" + Hex(bytes) + (bigEndian ? ", big" : ", little") + " endian) gave [" +
-                   Hex(utf8) + "], not [" + Hex(DecodeUtf16(bytes, bigEndian)) + "]";
+            return "Utf16ToUtf8Replacing(" + Hex(bytes) + (bigEndian ? ", big" : ", little") +
+                   " endian) gave [" + Hex(utf8) + "], not [" + Hex(DecodeUtf16(bytes, bigEndian)) + "]";
         if (!IsWellFormedUtf8(utf8)) return "Utf16ToUtf8Replacing(" + Hex(bytes) + ") is not UTF-8";
     }
     return {};

@@ -24,29 +24,37 @@ struct Object {
     int height = 0;
     std::string fontFamily;  // UTF-8; empty where the object has no font of its own
     int fontPixelSize = 0;
-    std::string colour;      // "#rrggbb"; empty where it has no text colour of its own
+    std::string colour;  // "#rrggbb"; empty where it has no text colour of its own
     bool readOnly = false;
-    std::string text;        // UTF-8
+    std::string text;  // UTF-8
 };
 
 // A backslash as \\, CR as \r, LF as \n, tab as \t.
-inline std::string Escaped(std::string_view text)
-{
+inline std::string Escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
 }
 
-inline std::string Colour(int red, int green, int blue)
-{
+inline std::string Colour(int red, int green, int blue) {
     char written[8];
     std::snprintf(written, sizeof written, "#%02x%02x%02x", red & 0xFF, green & 0xFF, blue & 0xFF);
     return written;
@@ -54,9 +62,9 @@ inline std::string Colour(int red, int green, int blue)
 
 // The lines of the facts: the form first, then its controls in creation
 // order, then each label's focus control (label, control), then the tab order.
-inline std::vector<std::string> Lines(const std::vector<Object>& objects, const std::vector<std::string>& tabOrder,
-                                      const std::vector<std::pair<std::string, std::string>>& focusControls)
-{
+inline std::vector<std::string> Lines(const std::vector<Object>& objects,
+                                      const std::vector<std::string>& tabOrder,
+                                      const std::vector<std::pair<std::string, std::string>>& focusControls) {
     std::vector<std::string> lines;
     for (const Object& o : objects) {
         std::string line;
@@ -74,8 +82,7 @@ inline std::vector<std::string> Lines(const std::vector<Object>& objects, const 
     for (const auto& [label, control] : focusControls)
         lines.push_back("focusControl\t" + label + "\t" + control);
     std::string order = "tabOrder";
-    for (const std::string& name : tabOrder)
-        order += "\t" + name;
+    for (const std::string& name : tabOrder) order += "\t" + name;
     lines.push_back(order);
     return lines;
 }
@@ -83,11 +90,9 @@ inline std::vector<std::string> Lines(const std::vector<Object>& objects, const 
 // The lines of the facts file at `path`, each without its LF. A file that
 // cannot be read gives one line saying so, and a last line without its LF
 // is marked, so that neither can pass for a form's facts.
-inline std::vector<std::string> ReadLines(const std::string& path)
-{
+inline std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return {"(cannot read " + path + ")"};
+    if (!file) return {"(cannot read " + path + ")"};
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::vector<std::string> lines;
     std::string::size_type start = 0;
@@ -104,14 +109,12 @@ inline std::vector<std::string> ReadLines(const std::string& path)
 }
 
 // Both lists, one line each, for a failure message.
-inline std::string SideBySide(const std::vector<std::string>& built, const std::vector<std::string>& expected)
-{
+inline std::string SideBySide(const std::vector<std::string>& built,
+                              const std::vector<std::string>& expected) {
     std::string out = "built:\n";
-    for (const std::string& line : built)
-        out += "  " + line + "\n";
+    for (const std::string& line : built) out += "  " + line + "\n";
     out += "the facts file:\n";
-    for (const std::string& line : expected)
-        out += "  " + line + "\n";
+    for (const std::string& line : expected) out += "  " + line + "\n";
     return out;
 }
 

@@ -30,7 +30,8 @@ inline long StatusKb(std::string_view field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.size() > field.size() && line.compare(0, field.size(), field) == 0 && line[field.size()] == ':')
+        if (line.size() > field.size() && line.compare(0, field.size(), field) == 0 &&
+            line[field.size()] == ':')
             return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     return -1;
 }

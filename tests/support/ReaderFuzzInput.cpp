@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/system/ProfileReader.h"
-#include "support/ReferenceReader.h"
 #include "support/HexBytes.h"
+#include "support/ReferenceReader.h"
 
 namespace testing_support {
 
@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kDefaultSection = "haoma";
 
-std::string Show(const std::optional<std::string>& value) { return value ? "[" + Hex(*value) + "]" : "not found"; }
+std::string Show(const std::optional<std::string>& value) {
+    return value ? "[" + Hex(*value) + "]" : "not found";
+}
 
 // What CutToBuffer must give: the longest run of whole characters from the
 // start that leaves room for the terminating zero.
@@ -42,7 +44,9 @@ std::string CheckCut(std::string_view text, std::size_t bufferSize) {
 
 ReaderQuery DecodeReaderInput(std::string_view data) {
     ReaderQuery query;
-    const auto byte = [&](std::size_t i) { return i < data.size() ? static_cast<unsigned char>(data[i]) : 0u; };
+    const auto byte = [&](std::size_t i) {
+        return i < data.size() ? static_cast<unsigned char>(data[i]) : 0u;
+    };
     const std::size_t keyLength = byte(0);
     const unsigned sectionByte = byte(1);
     query.bufferSize = byte(2);
@@ -76,8 +80,8 @@ std::string CheckReader(const ReaderQuery& query) {
     const auto actual = platform::FindProfileValue(query.content, query.section, query.key);
     const auto expected = ReferenceFindProfileValue(query.content, query.section, query.key);
     if (actual != expected)
-        return "FindProfileValue(file [" + Hex(query.content) + "], section [" + Hex(query.section) + "], key [" +
-               Hex(query.key) + "]) gave " + Show(actual) + ", the reference " + Show(expected);
+        return "FindProfileValue(file [" + Hex(query.content) + "], section [" + Hex(query.section) +
+               "], key [" + Hex(query.key) + "]) gave " + Show(actual) + ", the reference " + Show(expected);
     if (actual) {
         for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
                                        actual->size(), actual->size() + 1, query.bufferSize})

@@ -46,13 +46,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool IsBlank(std::string_view c) { return c == " " || c == "\t"; }
+bool IsBlank(std::string_view c) {
+    return c == " " || c == "\t";
+}
 
 Chars Trim(const Chars& chars) {
     std::size_t begin = 0, end = chars.size();
     while (begin < end && IsBlank(chars[begin])) ++begin;
     while (end > begin && IsBlank(chars[end - 1])) --end;
-    return Chars(chars.begin() + static_cast<std::ptrdiff_t>(begin), chars.begin() + static_cast<std::ptrdiff_t>(end));
+    return Chars(chars.begin() + static_cast<std::ptrdiff_t>(begin),
+                 chars.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 std::string Join(const Chars& chars) {
@@ -61,7 +64,9 @@ std::string Join(const Chars& chars) {
     return s;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 bool SameChar(std::string_view a, std::string_view b) {
     if (a.size() == 1 && b.size() == 1) return Lower(a[0]) == Lower(b[0]);
@@ -98,9 +103,11 @@ std::optional<std::string> Read(std::string_view text, Charset charset, std::str
         if (equals == chars.size()) continue;
         const Chars lineKey = Trim(Chars(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(equals)));
         if (!SameText(lineKey, wantedKey)) continue;
-        std::string value = Join(Trim(Chars(chars.begin() + static_cast<std::ptrdiff_t>(equals) + 1, chars.end())));
+        std::string value =
+            Join(Trim(Chars(chars.begin() + static_cast<std::ptrdiff_t>(equals) + 1, chars.end())));
         if (const auto nul = value.find('\0'); nul != value.npos) value.resize(nul);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return value;
     }
@@ -134,11 +141,15 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
-std::vector<std::string_view> Cp936Characters(std::string_view text) { return SplitChars(text, Charset::Cp936); }
+std::vector<std::string_view> Cp936Characters(std::string_view text) {
+    return SplitChars(text, Charset::Cp936);
+}
 
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     std::vector<char32_t> units;
@@ -166,10 +177,14 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     std::size_t n;
     char32_t c;
     if (lead < 0x80) return 1;
-    if (lead >= 0xC0 && lead < 0xE0) n = 2, c = lead & 0x1F;
-    else if (lead >= 0xE0 && lead < 0xF0) n = 3, c = lead & 0x0F;
-    else if (lead >= 0xF0 && lead < 0xF8) n = 4, c = lead & 0x07;
-    else return 0;
+    if (lead >= 0xC0 && lead < 0xE0)
+        n = 2, c = lead & 0x1F;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        n = 3, c = lead & 0x0F;
+    else if (lead >= 0xF0 && lead < 0xF8)
+        n = 4, c = lead & 0x07;
+    else
+        return 0;
     if (text.size() < n) return 0;
     for (std::size_t i = 1; i < n; ++i) {
         const auto b = static_cast<unsigned char>(text[i]);

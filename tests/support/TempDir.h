@@ -30,8 +30,8 @@ public:
     // Writes `bytes` exactly as given to `name` in this folder; returns its path.
     std::filesystem::path Write(const std::filesystem::path& name, std::string_view bytes) const {
         const auto file = path_ / name;
-        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                      static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 

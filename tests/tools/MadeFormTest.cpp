@@ -21,8 +21,7 @@
 namespace {
 
 // UTF-8 of a wide string: UTF-16 where wchar_t has 16 bits, UTF-32 elsewhere.
-std::string Utf8(std::wstring_view text)
-{
+std::string Utf8(std::wstring_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = static_cast<char32_t>(text[i]);
@@ -54,8 +53,7 @@ std::string Utf8(std::wstring_view text)
     return out;
 }
 
-form_facts::Object FactsOf(const recording::Object& object)
-{
+form_facts::Object FactsOf(const recording::Object& object) {
     form_facts::Object facts;
     facts.name = Utf8(object.Name());
     facts.className = object.ClassName();
@@ -69,8 +67,7 @@ form_facts::Object FactsOf(const recording::Object& object)
     return facts;
 }
 
-std::vector<std::string> FactsOf(const TForm& form)
-{
+std::vector<std::string> FactsOf(const TForm& form) {
     std::vector<form_facts::Object> objects{FactsOf(static_cast<const recording::Object&>(form))};
     objects[0].width = form.DesignSize()[0];
     objects[0].height = form.DesignSize()[1];
@@ -104,14 +101,13 @@ std::vector<std::string> FactsOf(const TForm& form)
 const std::map<std::string, int> kFormCallRank = {
     {"SetName", 0}, {"SetDesignSize", 1}, {"SetCaptionW", 2}, {"SetFontW", 3}};
 const std::map<std::string, int> kControlCallRank = {
-    {"new", 0}, {"SetName", 1}, {"SetBounds", 2}, {"SetFontW", 3}, {"SetFontColor", 4},
-    {"SetReadOnly", 5}, {"SetCaptionW", 6}, {"SetTextW", 6}};
+    {"new", 0},          {"SetName", 1},     {"SetBounds", 2},   {"SetFontW", 3},
+    {"SetFontColor", 4}, {"SetReadOnly", 5}, {"SetCaptionW", 6}, {"SetTextW", 6}};
 
 // Each call in the log, as (object's place, the call's rank), must come after
 // the one before it: one block of calls per object, each in the fixed order,
 // no call twice.
-void ExpectCallsInOrder(const TForm& form)
-{
+void ExpectCallsInOrder(const TForm& form) {
     const std::vector<TControl*> controls = form.Controls();
     std::pair<int, int> last{-1, -1};
     std::string lastCall = "(start)";
@@ -122,8 +118,7 @@ void ExpectCallsInOrder(const TForm& form)
                                                : std::pair{0, kFormCallRank.at(call.what)};
         } else {
             int index = 0;
-            while (index < int(controls.size()) && controls[index] != call.object)
-                ++index;
+            while (index < int(controls.size()) && controls[index] != call.object) ++index;
             ASSERT_LT(index, int(controls.size())) << call.what << " on an object not of this form";
             place = call.what == "SetFocusControl" ? std::pair{int(controls.size()) + 1, index}
                                                    : std::pair{index + 1, kControlCallRank.at(call.what)};
@@ -135,8 +130,7 @@ void ExpectCallsInOrder(const TForm& form)
 }
 
 template <class Ui>
-void ExpectBuiltAsItsFacts(const char* factsPath)
-{
+void ExpectBuiltAsItsFacts(const char* factsPath) {
     recording::Log().clear();
     TForm form;
     Ui ui;
@@ -144,25 +138,21 @@ void ExpectBuiltAsItsFacts(const char* factsPath)
     ExpectCallsInOrder(form);
     const std::vector<std::string> built = FactsOf(form);
     const std::vector<std::string> expected = form_facts::ReadLines(factsPath);
-    if (built != expected)
-        ADD_FAILURE() << form_facts::SideBySide(built, expected);
+    if (built != expected) ADD_FAILURE() << form_facts::SideBySide(built, expected);
     for (size_t i = 0; i < std::min(built.size(), expected.size()); ++i)
         EXPECT_EQ(built[i], expected[i]) << "line " << i + 1;
     EXPECT_EQ(built.size(), expected.size());
 }
 
-TEST(MadeForm, Unit1BuildsTheFormItsFactsDescribe)
-{
+TEST(MadeForm, Unit1BuildsTheFormItsFactsDescribe) {
     ExpectBuiltAsItsFacts<Ui::TForm1>(QUORVANE_UNIT1_FACTS);
 }
 
-TEST(MadeForm, TextsBuildTheFormTheirFactsDescribe)
-{
+TEST(MadeForm, TextsBuildTheFormTheirFactsDescribe) {
     ExpectBuiltAsItsFacts<Ui::TTexts>(QUORVANE_TEXTS_FACTS);
 }
 
-TEST(MadeForm, TextsReachTheControlsAsTheFormDescriptionHoldsThem)
-{
+TEST(MadeForm, TextsReachTheControlsAsTheFormDescriptionHoldsThem) {
     // Written here as the compiler reads its own UTF-8 escapes, apart from
     // the script: a fault in reading or writing a text that the header and
     // the facts share would still show.
@@ -171,11 +161,22 @@ TEST(MadeForm, TextsReachTheControlsAsTheFormDescriptionHoldsThem)
     Ui::TTexts ui;
     ui.setupUi(&form);
     const std::vector<std::pair<const recording::Object*, std::wstring_view>> cases = {
-        {&form, L"\u8868" L"A1 \u7801" L"0f"},
-        {ui.Quotes, L"say \"hi\" \\ C:\\new ?" L"?= ?" L"?/"},
+        {&form,
+         L"\u8868"
+         L"A1 \u7801"
+         L"0f"},
+        {ui.Quotes,
+         L"say \"hi\" \\ C:\\new ?"
+         L"?= ?"
+         L"?/"},
         {ui.Lines, L"one\r\ntwo\rthree\nfour\ttab"},
-        {ui.Astral, L"\U00020000" L"B\U0001F600" L"1"},
-        {ui.Field, L"\u007F\u0085\u00A0" L"E&<"},
+        {ui.Astral,
+         L"\U00020000"
+         L"B\U0001F600"
+         L"1"},
+        {ui.Field,
+         L"\u007F\u0085\u00A0"
+         L"E&<"},
         {ui.Ok, L"&\u67E5\u8BE2"},
         {ui.Notes, L"\u7B2C\u4E00\u884C\n\t\u7F29\u8FDB\\t\u4E0D\u662F\u5236\u8868\u7B26"},
     };

@@ -20,37 +20,46 @@ private slots:
     void runEndsWhenTheMainFormCloses();
 };
 
-void ApplicationTest::titleFromFileName_data()
-{
+void ApplicationTest::titleFromFileName_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("upper case with extension") << "QUORVANE.EXE" << "Quorvane";
-    QTest::newRow("lower case stays") << "quorvane" << "quorvane";
-    QTest::newRow("mixed case") << "QuorVane" << "Quorvane";
-    QTest::newRow("cut at the first dot") << "my.prog.exe" << "my";
-    QTest::newRow("with directory") << "/usr/lib/quorvane/QUORVANE" << "Quorvane";
-    QTest::newRow("dot in the directory only") << "/opt/v1.0/quorvane" << "quorvane";
-    QTest::newRow("one letter") << "Q.EXE" << "Q";
-    QTest::newRow("non-ASCII letters") << "ÄÖÜ.exe" << "Äöü";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("upper case with extension") << "QUORVANE.EXE"
+                                               << "Quorvane";
+    QTest::newRow("lower case stays") << "quorvane"
+                                      << "quorvane";
+    QTest::newRow("mixed case") << "QuorVane"
+                                << "Quorvane";
+    QTest::newRow("cut at the first dot") << "my.prog.exe"
+                                          << "my";
+    QTest::newRow("with directory") << "/usr/lib/quorvane/QUORVANE"
+                                    << "Quorvane";
+    QTest::newRow("dot in the directory only") << "/opt/v1.0/quorvane"
+                                               << "quorvane";
+    QTest::newRow("one letter") << "Q.EXE"
+                                << "Q";
+    QTest::newRow("non-ASCII letters") << "ÄÖÜ.exe"
+                                       << "Äöü";
+    QTest::newRow("empty") << ""
+                           << "";
 #ifdef _WIN32
-    QTest::newRow("Windows directory") << "C:\\Program Files\\QUORVANE.EXE" << "Quorvane";
-    QTest::newRow("drive only") << "C:QUORVANE.EXE" << "Quorvane";
+    QTest::newRow("Windows directory") << "C:\\Program Files\\QUORVANE.EXE"
+                                       << "Quorvane";
+    QTest::newRow("drive only") << "C:QUORVANE.EXE"
+                                << "Quorvane";
 #else
-    QTest::newRow("backslash is a file name character") << "a\\B.c" << "a\\b";
+    QTest::newRow("backslash is a file name character") << "a\\B.c"
+                                                        << "a\\b";
 #endif
 }
 
-void ApplicationTest::titleFromFileName()
-{
+void ApplicationTest::titleFromFileName() {
     QFETCH(QString, fileName);
     QFETCH(QString, title);
     QCOMPARE(TApplication::TitleFromFileName(fileName), title);
 }
 
-void ApplicationTest::runEndsWhenTheMainFormCloses()
-{
+void ApplicationTest::runEndsWhenTheMainFormCloses() {
     QVERIFY(!qApp);
     Application->Initialize();
     QVERIFY(qApp);

@@ -23,33 +23,30 @@
 
 namespace {
 
-std::string Colour(const QColor& colour)
-{
+std::string Colour(const QColor& colour) {
     return form_facts::Colour(colour.red(), colour.green(), colour.blue());
 }
 
 // What the form description set on `widget` itself, as opposed to what it
 // takes from its form or the application: a font (with its family first,
 // and its height in pixels) and a text colour.
-void OwnFontAndColour(const QWidget& widget, form_facts::Object& facts)
-{
+void OwnFontAndColour(const QWidget& widget, form_facts::Object& facts) {
     if (widget.testAttribute(Qt::WA_SetFont)) {
         facts.fontFamily = widget.font().families().value(0).toStdString();
         facts.fontPixelSize = widget.font().pixelSize();
     }
     const QPalette& palette = widget.palette();
-    if (widget.testAttribute(Qt::WA_SetPalette) && palette.isBrushSet(QPalette::Active, QPalette::WindowText)) {
+    if (widget.testAttribute(Qt::WA_SetPalette) &&
+        palette.isBrushSet(QPalette::Active, QPalette::WindowText)) {
         // One colour, whether the window is active or not.
         const QColor active = palette.color(QPalette::Active, QPalette::WindowText);
         const QColor inactive = palette.color(QPalette::Inactive, QPalette::WindowText);
         facts.colour = Colour(active);
-        if (inactive != active)
-            facts.colour += " (inactive " + Colour(inactive) + ")";
+        if (inactive != active) facts.colour += " (inactive " + Colour(inactive) + ")";
     }
 }
 
-form_facts::Object FactsOfControl(QWidget& control)
-{
+form_facts::Object FactsOfControl(QWidget& control) {
     form_facts::Object facts;
     facts.name = control.objectName().toStdString();
     facts.className = control.metaObject()->className();
@@ -75,20 +72,17 @@ form_facts::Object FactsOfControl(QWidget& control)
 
 // The form's controls: its children that are form classes (not its scroll
 // bars), in creation order.
-QList<QWidget*> Controls(TForm& form)
-{
+QList<QWidget*> Controls(TForm& form) {
     QList<QWidget*> controls;
     for (QObject* child : form.children()) {
-        if (child->isWidgetType() && dynamic_cast<TObject*>(child))
-            controls << static_cast<QWidget*>(child);
+        if (child->isWidgetType() && dynamic_cast<TObject*>(child)) controls << static_cast<QWidget*>(child);
     }
     return controls;
 }
 
 // Read before the form is shown: once shown, it makes its size the outer
 // size, frame included.
-std::vector<std::string> FactsOf(TForm& form)
-{
+std::vector<std::string> FactsOf(TForm& form) {
     form_facts::Object facts;
     facts.name = form.objectName().toStdString();
     facts.className = form.inherits("TForm") ? "TForm" : form.metaObject()->className();
@@ -99,8 +93,7 @@ std::vector<std::string> FactsOf(TForm& form)
     std::vector<form_facts::Object> objects{facts};
 
     const QList<QWidget*> controls = Controls(form);
-    for (QWidget* control : controls)
-        objects.push_back(FactsOfControl(*control));
+    for (QWidget* control : controls) objects.push_back(FactsOfControl(*control));
 
     std::vector<std::pair<std::string, std::string>> captions;
     for (QWidget* control : controls) {
@@ -129,8 +122,7 @@ private slots:
     void builtAsDescribed();
 };
 
-void FormFactsTest::builtAsDescribed()
-{
+void FormFactsTest::builtAsDescribed() {
     auto form = std::make_unique<TForm1>();
     QVERIFY(!form->isVisible());
     const std::vector<std::string> built = FactsOf(*form);

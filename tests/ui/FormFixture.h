@@ -18,8 +18,7 @@ namespace form_fixture {
 
 // Writes `bytes` as MB.ini beside the test program; its path, or an empty
 // text when it could not be written.
-inline QString WriteTableBesideProgram(const QByteArray& bytes)
-{
+inline QString WriteTableBesideProgram(const QByteArray& bytes) {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MB.ini"));
     QFile table(path);
     if (!table.open(QIODevice::WriteOnly | QIODevice::Truncate) || table.write(bytes) != bytes.size())
@@ -28,12 +27,10 @@ inline QString WriteTableBesideProgram(const QByteArray& bytes)
 }
 
 // A new main window, shown; null if it never became the active window.
-inline std::unique_ptr<TForm1> ShowNewForm()
-{
+inline std::unique_ptr<TForm1> ShowNewForm() {
     auto form = std::make_unique<TForm1>();
     form->show();
-    if (!QTest::qWaitForWindowActive(form.get()))
-        return nullptr;
+    if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
     return form;
 }
 

@@ -22,12 +22,12 @@
 
 #include "Ink.h"
 #include "Keys.h"
-#include "platform/forms/qt/FormFont.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "platform/forms/qt/FormFont.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ const QString kNotFound = QStringLiteral("没有这个字\r请等待更新");
 
 // A label of `size` in a form, 13 px "MS Sans Serif" as the window uses.
 struct LabelOnForm {
-    explicit LabelOnForm(QSize size, const QString& text)
-    {
+    explicit LabelOnForm(QSize size, const QString& text) {
         form.resize(400, 300);
         label = new TLabel(&form);
         label->setFontFamily(QStringLiteral("MS Sans Serif"));
@@ -52,8 +51,7 @@ struct LabelOnForm {
 };
 
 // The family of the face that draws `text` in `font`.
-QString FaceDrawing(const QFont& font, const QString& text)
-{
+QString FaceDrawing(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     layout.createLine();
@@ -88,8 +86,7 @@ private slots:
     void formBackgroundIsButtonFace();
 };
 
-void FormsTest::labelBreaksLinesAtCrLfAndCrLf_data()
-{
+void FormsTest::labelBreaksLinesAtCrLfAndCrLf_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("inkedLines");
 
@@ -104,16 +101,14 @@ void FormsTest::labelBreaksLinesAtCrLfAndCrLf_data()
     QTest::newRow("the not-found text") << kNotFound << QList<int>{0, 1};
 }
 
-void FormsTest::labelBreaksLinesAtCrLfAndCrLf()
-{
+void FormsTest::labelBreaksLinesAtCrLfAndCrLf() {
     QFETCH(QString, text);
     QFETCH(QList<int>, inkedLines);
     LabelOnForm f(QSize(150, 80), text);
     QCOMPARE(ink::InkedLines(ink::Render(f.label), f.LineHeight(), f.Background()), inkedLines);
 }
 
-void FormsTest::labelClipsAndNeverWraps()
-{
+void FormsTest::labelClipsAndNeverWraps() {
     // Far more text than fits: it runs on to the box's right edge, is cut
     // there (not wrapped onto a second line, not elided), and the box keeps
     // its size.
@@ -141,11 +136,10 @@ void FormsTest::labelClipsAndNeverWraps()
     QVERIFY(!ink::HasInk(ink::Render(left.label), QRect(20, 0, 130, 20), left.Background()));
 }
 
-void FormsTest::labelAccessKeys_data()
-{
+void FormsTest::labelAccessKeys_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("plain");       // what is drawn
-    QTest::addColumn<bool>("underlined");     // and whether a character is underlined
+    QTest::addColumn<QString>("plain");    // what is drawn
+    QTest::addColumn<bool>("underlined");  // and whether a character is underlined
 
     QTest::newRow("ampersand marks an access key") << QStringLiteral("&Ab") << QStringLiteral("Ab") << true;
     QTest::newRow("double ampersand shows one") << QStringLiteral("A&&b") << QStringLiteral("A&b") << false;
@@ -156,8 +150,7 @@ void FormsTest::labelAccessKeys_data()
         << QStringLiteral("Ab&\r") << QStringLiteral("Ab") << false;
 }
 
-void FormsTest::labelAccessKeys()
-{
+void FormsTest::labelAccessKeys() {
     QFETCH(QString, text);
     QFETCH(QString, plain);
     QFETCH(bool, underlined);
@@ -186,20 +179,19 @@ void FormsTest::labelAccessKeys()
     QCOMPARE(differsBelowBaseline, underlined);
 }
 
-void FormsTest::labelTextReachesAssistiveTechnology_data()
-{
+void FormsTest::labelTextReachesAssistiveTechnology_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("heard");
 
     QTest::newRow("code") << QStringLiteral("47447") << QStringLiteral("47447");
-    QTest::newRow("not found: lone CR becomes a line break") << kNotFound << QStringLiteral("没有这个字\n请等待更新");
+    QTest::newRow("not found: lone CR becomes a line break")
+        << kNotFound << QStringLiteral("没有这个字\n请等待更新");
     QTest::newRow("CR LF becomes one line break") << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
     QTest::newRow("access keys dropped") << QStringLiteral("&Save && go") << QStringLiteral("Save & go");
     QTest::newRow("empty") << QString() << QString();
 }
 
-void FormsTest::labelTextReachesAssistiveTechnology()
-{
+void FormsTest::labelTextReachesAssistiveTechnology() {
     QFETCH(QString, text);
     QFETCH(QString, heard);
     LabelOnForm f(QSize(100, 40), text);
@@ -213,24 +205,21 @@ void FormsTest::labelTextReachesAssistiveTechnology()
     QCOMPARE(textInterface->text(0, textInterface->characterCount()), heard);
 }
 
-void FormsTest::chineseIsDrawnInASimplifiedChineseFace_data()
-{
+void FormsTest::chineseIsDrawnInASimplifiedChineseFace_data() {
     QTest::addColumn<int>("pixelSize");
     QTest::newRow("window font, 11 px") << 11;
     QTest::newRow("label font, 13 px") << 13;
     QTest::newRow("credit line, 8 px") << 8;
 }
 
-void FormsTest::chineseIsDrawnInASimplifiedChineseFace()
-{
+void FormsTest::chineseIsDrawnInASimplifiedChineseFace() {
     QFETCH(int, pixelSize);
     const QStringList simplified = forms::FontFamilies(QString());
     const QStringList installed = QFontDatabase::families();
     bool anyInstalled = false;
     for (const QString& face : simplified)
         anyInstalled = anyInstalled || installed.contains(face, Qt::CaseInsensitive);
-    if (!anyInstalled)
-        QSKIP("no Simplified Chinese face is installed (Debian: fonts-noto-cjk)");
+    if (!anyInstalled) QSKIP("no Simplified Chinese face is installed (Debian: fonts-noto-cjk)");
 
     // Through the form's font, as the edit box inherits it, and a label's own.
     TForm form;
@@ -252,8 +241,7 @@ void FormsTest::chineseIsDrawnInASimplifiedChineseFace()
     }
 }
 
-void FormsTest::editHasNoLengthLimit()
-{
+void FormsTest::editHasNoLengthLimit() {
     TEdit edit;
     edit.resize(57, 21);
     edit.show();
@@ -346,8 +334,7 @@ void FormsTest::editKeepsTheFirstLineOfAPaste() {
     }
 }
 
-void FormsTest::buttonClicks_data()
-{
+void FormsTest::buttonClicks_data() {
     QTest::addColumn<int>("key");  // 0 for a mouse click
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("clicks");
@@ -360,8 +347,7 @@ void FormsTest::buttonClicks_data()
     QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
 }
 
-void FormsTest::buttonClicks()
-{
+void FormsTest::buttonClicks() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, clicks);
@@ -381,8 +367,7 @@ void FormsTest::buttonClicks()
     QVERIFY(!button->autoDefault());
 }
 
-void FormsTest::enterElsewhereDoesNotClickTheButton()
-{
+void FormsTest::enterElsewhereDoesNotClickTheButton() {
     TForm form;
     TEdit* edit = new TEdit(&form);
     edit->setGeometry(10, 10, 60, 21);
@@ -397,8 +382,7 @@ void FormsTest::enterElsewhereDoesNotClickTheButton()
     QCOMPARE(clicked.count(), 0);
 }
 
-void FormsTest::memoIsReadOnlyButSelectableAndCopyable()
-{
+void FormsTest::memoIsReadOnlyButSelectableAndCopyable() {
     TForm form;
     TMemo* memo = new TMemo(&form);
     memo->setGeometry(10, 10, 200, 100);
@@ -425,8 +409,7 @@ void FormsTest::memoIsReadOnlyButSelectableAndCopyable()
     QCOMPARE(memo->textCursor().selectedText(), QStringLiteral("口诀"));
 }
 
-void FormsTest::memoWrapsWithoutScrollBarsAndTabLeavesIt()
-{
+void FormsTest::memoWrapsWithoutScrollBarsAndTabLeavesIt() {
     TForm form;
     TMemo* memo = new TMemo(&form);
     memo->setGeometry(10, 10, 120, 40);
@@ -448,8 +431,7 @@ void FormsTest::memoWrapsWithoutScrollBarsAndTabLeavesIt()
     QCOMPARE(memo->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 }
 
-void FormsTest::formBackgroundIsButtonFace()
-{
+void FormsTest::formBackgroundIsButtonFace() {
     // A system whose button face differs from its window colour.
     const QPalette systemColours = QApplication::palette();
     QPalette distinct = systemColours;

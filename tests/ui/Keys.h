@@ -12,8 +12,7 @@ namespace keys {
 
 // One press and release per character (a surrogate pair is one character),
 // each carrying that character as its text, as an input method delivers it.
-inline void Type(QWidget* widget, const QString& text)
-{
+inline void Type(QWidget* widget, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString one = text.mid(i, length);

@@ -63,30 +63,25 @@ private:
     QString tablePath_;
 };
 
-void RobustnessTest::initTestCase()
-{
+void RobustnessTest::initTestCase() {
     tablePath_ = form_fixture::WriteTableBesideProgram(kTable);
     QVERIFY(!tablePath_.isEmpty());
 }
 
-void RobustnessTest::cleanupTestCase()
-{
+void RobustnessTest::cleanupTestCase() {
     QFile::remove(tablePath_);
 }
 
-void RobustnessTest::init()
-{
+void RobustnessTest::init() {
     form_ = form_fixture::ShowNewForm();
     QVERIFY(form_);
 }
 
-void RobustnessTest::cleanup()
-{
+void RobustnessTest::cleanup() {
     form_.reset();
 }
 
-void RobustnessTest::PasteAndQuery(const QString& text)
-{
+void RobustnessTest::PasteAndQuery(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     QTest::mouseClick(form_->d1, Qt::LeftButton);
     QTest::keyClick(form_->d1, Qt::Key_A, Qt::ControlModifier);
@@ -94,8 +89,7 @@ void RobustnessTest::PasteAndQuery(const QString& text)
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
 }
 
-void RobustnessTest::pasted_data()
-{
+void RobustnessTest::pasted_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
@@ -117,8 +111,7 @@ void RobustnessTest::pasted_data()
     QTest::newRow("a comment") << QStringLiteral(";好") << kNotFound;
 }
 
-void RobustnessTest::pasted()
-{
+void RobustnessTest::pasted() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
     const testing_support::Watchdog watchdog("a pasted text", kHang);
@@ -165,8 +158,7 @@ void RobustnessTest::pastedLines() {
 // warm-up (Qt's caches, the first reads of the table), the open files and the
 // resident memory must not grow. QUORVANE_LONG_RUN_QUERIES sets the count
 // (valgrind runs a smaller one).
-void RobustnessTest::longRun()
-{
+void RobustnessTest::longRun() {
     const int queries = qEnvironmentVariableIsSet("QUORVANE_LONG_RUN_QUERIES")
                             ? qEnvironmentVariableIntValue("QUORVANE_LONG_RUN_QUERIES")
                             : 10000;
@@ -188,14 +180,14 @@ void RobustnessTest::longRun()
     }
     const long fdsAtEnd = testing_support::OpenDescriptors();
     const long rssAtEnd = testing_support::StatusKb("VmRSS");
-    std::printf("long run: %d queries; after %d: %ld descriptors open, %ld kB resident; at the end: %ld "
-                "descriptors, %ld kB\n",
-                queries, warmUp, fdsAtStart, rssAtStart, fdsAtEnd, rssAtEnd);
+    std::printf(
+        "long run: %d queries; after %d: %ld descriptors open, %ld kB resident; at the end: %ld "
+        "descriptors, %ld kB\n",
+        queries, warmUp, fdsAtStart, rssAtStart, fdsAtEnd, rssAtEnd);
     QCOMPARE(fdsAtEnd, fdsAtStart);
     // A leak of a few hundred bytes a query would show as megabytes; the
     // allowance is for the allocator's own growth.
-    if (!testing_support::ResidentSizeIsMeaningful())
-        return;
+    if (!testing_support::ResidentSizeIsMeaningful()) return;
     QVERIFY2(rssAtEnd - rssAtStart < 8 * 1024,
              qPrintable(QStringLiteral("resident memory grew %1 kB").arg(rssAtEnd - rssAtStart)));
 }

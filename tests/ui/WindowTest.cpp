@@ -16,9 +16,9 @@
 
 #include <memory>
 
+#include "FormFixture.h"
 #include "Ink.h"
 #include "Keys.h"
-#include "FormFixture.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
@@ -39,7 +39,8 @@ const QByteArray kTable = QByteArray(
     "[haoma]\r\n"
     "\xBA\xC3=47447\r\n"
     "\xC4\xE3=27290 27292\r\n"
-    "\xB4\xED=12\xFF" "34\r\n"
+    "\xB4\xED=12\xFF"
+    "34\r\n"
     "\xD6\xD0\xB9\xFA=5060\r\n"
     "?=8000\r\n"
     "\xBA\xC3?=8001\r\n");
@@ -77,11 +78,9 @@ private slots:
 
 private:
     template <class T>
-    T* Control(const char* name) const
-    {
+    T* Control(const char* name) const {
         T* control = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!control)
-            qFatal("no control %s", name);
+        if (!control) qFatal("no control %s", name);
         return control;
     }
     void Query(const QString& text, Trigger trigger = Trigger::Mouse);
@@ -91,30 +90,25 @@ private:
     QString tablePath_;
 };
 
-void WindowTest::initTestCase()
-{
+void WindowTest::initTestCase() {
     tablePath_ = form_fixture::WriteTableBesideProgram(kTable);
     QVERIFY(!tablePath_.isEmpty());
 }
 
-void WindowTest::cleanupTestCase()
-{
+void WindowTest::cleanupTestCase() {
     QFile::remove(tablePath_);
 }
 
-void WindowTest::init()
-{
+void WindowTest::init() {
     form_ = form_fixture::ShowNewForm();
     QVERIFY(form_);
 }
 
-void WindowTest::cleanup()
-{
+void WindowTest::cleanup() {
     form_.reset();
 }
 
-void WindowTest::Query(const QString& text, Trigger trigger)
-{
+void WindowTest::Query(const QString& text, Trigger trigger) {
     TEdit* d1 = Control<TEdit>("d1");
     TButton* button = Control<TButton>("Button1");
     QTest::mouseClick(d1, Qt::LeftButton);
@@ -123,29 +117,28 @@ void WindowTest::Query(const QString& text, Trigger trigger)
     keys::Type(d1, text);
     QCOMPARE(d1->text(), text);
     switch (trigger) {
-    case Trigger::Mouse:
-        QTest::mouseClick(button, Qt::LeftButton);
-        break;
-    case Trigger::Space:
-        QTest::keyClick(d1, Qt::Key_Tab);
-        QVERIFY(button->hasFocus());
-        QTest::keyClick(button, Qt::Key_Space);
-        break;
-    case Trigger::Return:
-        QTest::keyClick(d1, Qt::Key_Tab);
-        QVERIFY(button->hasFocus());
-        QTest::keyClick(button, Qt::Key_Return);
-        break;
-    case Trigger::Enter:
-        QTest::keyClick(d1, Qt::Key_Tab);
-        QVERIFY(button->hasFocus());
-        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
-        break;
+        case Trigger::Mouse:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case Trigger::Space:
+            QTest::keyClick(d1, Qt::Key_Tab);
+            QVERIFY(button->hasFocus());
+            QTest::keyClick(button, Qt::Key_Space);
+            break;
+        case Trigger::Return:
+            QTest::keyClick(d1, Qt::Key_Tab);
+            QVERIFY(button->hasFocus());
+            QTest::keyClick(button, Qt::Key_Return);
+            break;
+        case Trigger::Enter:
+            QTest::keyClick(d1, Qt::Key_Tab);
+            QVERIFY(button->hasFocus());
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
     }
 }
 
-void WindowTest::windowFacts()
-{
+void WindowTest::windowFacts() {
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
     // The design size is the outer size; where there is no frame, that is
@@ -187,8 +180,7 @@ void WindowTest::windowFacts()
     QVERIFY(metrics.height() <= credit->height());
 }
 
-void WindowTest::controlFacts_data()
-{
+void WindowTest::controlFacts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QRect>("geometry");
@@ -197,21 +189,29 @@ void WindowTest::controlFacts_data()
     QTest::addColumn<QColor>("colour");  // invalid: the window-text colour
 
     const QColor windowText;
-    QTest::newRow("Label3") << "Label3" << "TLabel" << QRect(80, 152, 73, 17) << "四角号码：" << 13 << windowText;
-    QTest::newRow("Label1") << "Label1" << "TLabel" << QRect(56, 32, 201, 25) << "Quorvane1.0" << 19 << windowText;
-    QTest::newRow("Label2") << "Label2" << "TLabel" << QRect(80, 80, 73, 17) << "输入汉字：" << 13 << windowText;
-    QTest::newRow("d2") << "d2" << "TLabel" << QRect(152, 152, 129, 41) << "" << 13 << windowText;
-    QTest::newRow("Label4") << "Label4" << "TLabel" << QRect(80, 203, 137, 17) << "码表：Unicode Unihan 16.0" << 8
+    QTest::newRow("Label3") << "Label3"
+                            << "TLabel" << QRect(80, 152, 73, 17) << "四角号码：" << 13 << windowText;
+    QTest::newRow("Label1") << "Label1"
+                            << "TLabel" << QRect(56, 32, 201, 25) << "Quorvane1.0" << 19 << windowText;
+    QTest::newRow("Label2") << "Label2"
+                            << "TLabel" << QRect(80, 80, 73, 17) << "输入汉字：" << 13 << windowText;
+    QTest::newRow("d2") << "d2"
+                        << "TLabel" << QRect(152, 152, 129, 41) << "" << 13 << windowText;
+    QTest::newRow("Label4") << "Label4"
+                            << "TLabel" << QRect(80, 203, 137, 17) << "码表：Unicode Unihan 16.0" << 8
                             << QColor(Qt::red);
-    QTest::newRow("d1") << "d1" << "TEdit" << QRect(152, 77, 57, 21) << "" << 11 << windowText;
-    QTest::newRow("Button1") << "Button1" << "TButton" << QRect(112, 112, 75, 25) << "查询" << 11 << windowText;
-    QTest::newRow("Memo1") << "Memo1" << "TMemo" << QRect(24, 224, 257, 105)
-                           << "口诀：\n\n一横(提)二竖(撇)三点捺，叉四插五方块六(门)。\n角七八八(人)九是小，点下有横变零头。" << 11
-                           << windowText;
+    QTest::newRow("d1") << "d1"
+                        << "TEdit" << QRect(152, 77, 57, 21) << "" << 11 << windowText;
+    QTest::newRow("Button1") << "Button1"
+                             << "TButton" << QRect(112, 112, 75, 25) << "查询" << 11 << windowText;
+    QTest::newRow("Memo1")
+        << "Memo1"
+        << "TMemo" << QRect(24, 224, 257, 105)
+        << "口诀：\n\n一横(提)二竖(撇)三点捺，叉四插五方块六(门)。\n角七八八(人)九是小，点下有横变零头。"
+        << 11 << windowText;
 }
 
-void WindowTest::controlFacts()
-{
+void WindowTest::controlFacts() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QRect, geometry);
@@ -247,15 +247,13 @@ void WindowTest::controlFacts()
     }
 }
 
-void WindowTest::creationOrder()
-{
+void WindowTest::creationOrder() {
     // Later controls paint over earlier ones where their boxes touch (Label3
     // and d2 share the column x = 152).
     const QStringList controls = {"Label3", "Label1", "Label2", "d2", "Label4", "d1", "Button1", "Memo1"};
     QStringList order;
     for (QObject* child : form_->children()) {
-        if (controls.contains(child->objectName()))
-            order << child->objectName();
+        if (controls.contains(child->objectName())) order << child->objectName();
     }
     QCOMPARE(order, controls);
 
@@ -268,16 +266,14 @@ void WindowTest::creationOrder()
     QVERIFY(!ink::HasInk(shown, QRect(152, 152, 1, 17), face));
 }
 
-void WindowTest::tabOrder_data()
-{
+void WindowTest::tabOrder_data() {
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QStringList>("visits");
     QTest::newRow("Tab") << true << QStringList{"Button1", "Memo1", "d1", "Button1"};
     QTest::newRow("Shift+Tab") << false << QStringList{"Memo1", "Button1", "d1", "Memo1"};
 }
 
-void WindowTest::tabOrder()
-{
+void WindowTest::tabOrder() {
     QFETCH(bool, forward);
     QFETCH(QStringList, visits);
     QCOMPARE(QApplication::focusWidget(), Control<TEdit>("d1"));
@@ -288,8 +284,7 @@ void WindowTest::tabOrder()
     }
 }
 
-void WindowTest::query_data()
-{
+void WindowTest::query_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Trigger>("trigger");
     QTest::addColumn<QString>("shown");
@@ -308,8 +303,7 @@ void WindowTest::query_data()
     QTest::newRow("no code page 936 form, after a known character") << "好😀" << Trigger::Space << kNotFound;
 }
 
-void WindowTest::query()
-{
+void WindowTest::query() {
     QFETCH(QString, typed);
     QFETCH(Trigger, trigger);
     QFETCH(QString, shown);
@@ -318,8 +312,7 @@ void WindowTest::query()
     QCOMPARE(Control<TEdit>("d1")->text(), typed);
 }
 
-void WindowTest::notFoundShowsTwoLines()
-{
+void WindowTest::notFoundShowsTwoLines() {
     Query(kMissing);
     TLabel* d2 = Control<TLabel>("d2");
     const int lineHeight = QFontMetrics(d2->font()).height();
@@ -329,8 +322,7 @@ void WindowTest::notFoundShowsTwoLines()
     QCOMPARE(d2->accessibleName(), QStringLiteral("没有这个字\n请等待更新"));
 }
 
-void WindowTest::emptyInputLeavesTheResult()
-{
+void WindowTest::emptyInputLeavesTheResult() {
     // At the start: nothing shown, and nothing after an empty query.
     QTest::mouseClick(Control<TButton>("Button1"), Qt::LeftButton);
     QCOMPARE(Shown(), QString());
@@ -342,8 +334,7 @@ void WindowTest::emptyInputLeavesTheResult()
     QCOMPARE(Shown(), QStringLiteral("47447"));
 }
 
-void WindowTest::secondQueryReplacesTheFirst()
-{
+void WindowTest::secondQueryReplacesTheFirst() {
     Query(QStringLiteral("好"));
     QCOMPARE(Shown(), QStringLiteral("47447"));
     Query(kMissing);
@@ -357,8 +348,7 @@ void WindowTest::secondQueryReplacesTheFirst()
              QList<int>{0});
 }
 
-void WindowTest::enterInTheEditBoxStartsNoQuery()
-{
+void WindowTest::enterInTheEditBoxStartsNoQuery() {
     TEdit* d1 = Control<TEdit>("d1");
     keys::Type(d1, QStringLiteral("好"));
     QTest::keyClick(d1, Qt::Key_Return);
@@ -367,8 +357,7 @@ void WindowTest::enterInTheEditBoxStartsNoQuery()
     QVERIFY(d1->hasFocus());
 }
 
-void WindowTest::resizing_data()
-{
+void WindowTest::resizing_data() {
     // The controls cover x 24..280 and y 32..328.
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("horizontalBar");
@@ -378,19 +367,16 @@ void WindowTest::resizing_data()
     QTest::newRow("too narrow") << QSize(250, 380) << true << false;
     QTest::newRow("too low") << QSize(310, 300) << false << true;
     QTest::newRow("too small both ways") << QSize(200, 200) << true << true;
-    QTest::newRow("narrow enough that the bar it needs makes it too low")
-        << QSize(270, 335) << true << true;
+    QTest::newRow("narrow enough that the bar it needs makes it too low") << QSize(270, 335) << true << true;
 }
 
-void WindowTest::resizing()
-{
+void WindowTest::resizing() {
     QFETCH(QSize, size);
     QFETCH(bool, horizontalBar);
     QFETCH(bool, verticalBar);
     QHash<QString, QRect> before;
     for (QWidget* child : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->objectName().isEmpty())
-            before.insert(child->objectName(), child->geometry());
+        if (!child->objectName().isEmpty()) before.insert(child->objectName(), child->geometry());
     QCOMPARE(before.size(), 8);
 
     form_->resize(size);
@@ -400,10 +386,8 @@ void WindowTest::resizing()
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(Control<QWidget>(qPrintable(it.key()))->geometry(), it.value());
     // The bars lie along the window's edges, over the controls.
-    if (verticalBar)
-        QCOMPARE(form_->verticalScrollBar()->geometry().right(), size.width() - 1);
-    if (horizontalBar)
-        QCOMPARE(form_->horizontalScrollBar()->geometry().bottom(), size.height() - 1);
+    if (verticalBar) QCOMPARE(form_->verticalScrollBar()->geometry().right(), size.width() - 1);
+    if (horizontalBar) QCOMPARE(form_->horizontalScrollBar()->geometry().bottom(), size.height() - 1);
 
     // Back to the design size: no bars, nothing moved.
     form_->resize(310, 380);
@@ -414,8 +398,7 @@ void WindowTest::resizing()
         QCOMPARE(Control<QWidget>(qPrintable(it.key()))->geometry(), it.value());
 }
 
-void WindowTest::shrunkFormScrolls()
-{
+void WindowTest::shrunkFormScrolls() {
     form_->resize(200, 200);
     QTRY_COMPARE(form_->size(), QSize(200, 200));
     QScrollBar* vertical = form_->verticalScrollBar();

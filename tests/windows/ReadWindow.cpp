@@ -25,8 +25,7 @@
 
 namespace {
 
-std::string Utf8(const std::wstring& text)
-{
+std::string Utf8(const std::wstring& text) {
     std::wstring escaped;
     for (wchar_t c : text) {
         if (c == L'\r')
@@ -38,37 +37,33 @@ std::string Utf8(const std::wstring& text)
         else
             escaped += c;
     }
-    if (escaped.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), nullptr, 0, nullptr, nullptr);
+    if (escaped.empty()) return {};
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(size_t(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), utf8.data(), size, nullptr, nullptr);
     return utf8;
 }
 
-std::wstring TextOf(HWND window)
-{
+std::wstring TextOf(HWND window) {
     std::vector<wchar_t> text(size_t(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1);
     SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     return text.data();
 }
 
-std::wstring ClassOf(HWND window)
-{
+std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return name;
 }
 
-void Print(const std::string& line)
-{
+void Print(const std::string& line) {
     const std::string whole = line + "\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), whole.data(), DWORD(whole.size()), &written, nullptr);
 }
 
-bool Shoot(HWND form, const std::wstring& file)
-{
+bool Shoot(HWND form, const std::wstring& file) {
     RECT client;
     GetClientRect(form, &client);
     const int width = client.right, height = client.bottom;
@@ -106,15 +101,13 @@ bool Shoot(HWND form, const std::wstring& file)
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
     if (argc != 2 && !(argc == 4 && std::wstring(argv[2]) == L"--shot")) {
         Print("usage: read_window CAPTION [--shot FILE.bmp]");
         return 2;
     }
     const HWND form = FindWindowW(L"TForm", argv[1]);
-    if (!form)
-        return 1;
+    if (!form) return 1;
     RECT outer;
     GetWindowRect(form, &outer);
     POINT client = {0, 0};
@@ -123,8 +116,7 @@ int wmain(int argc, wchar_t** argv)
     std::snprintf(line, sizeof line, "form %ld %ld %ld %ld %ld %ld", outer.left, outer.top, outer.right,
                   outer.bottom, client.x, client.y);
     Print(line);
-    if (GetForegroundWindow() == form)
-        Print("active");
+    if (GetForegroundWindow() == form) Print("active");
     if (const HWND owner = GetWindow(form, GW_OWNER))
         Print("owner " + Utf8(ClassOf(owner)) + " " + Utf8(TextOf(owner)));
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -136,15 +128,14 @@ int wmain(int argc, wchar_t** argv)
     }
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) && thread.hwndFocus
-        && IsChild(form, thread.hwndFocus)) {
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) && thread.hwndFocus &&
+        IsChild(form, thread.hwndFocus)) {
         RECT box;
         GetWindowRect(thread.hwndFocus, &box);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
         std::snprintf(line, sizeof line, " %ld %ld", box.left, box.top);
         Print("focus " + Utf8(ClassOf(thread.hwndFocus)) + line);
     }
-    if (argc == 4 && !Shoot(form, argv[3]))
-        return 3;
+    if (argc == 4 && !Shoot(form, argv[3])) return 3;
     return 0;
 }

@@ -35,68 +35,60 @@
 namespace {
 
 const std::wstring kNotFound = L"\u6CA1\u6709\u8FD9\u4E2A\u5B57\r\u8BF7\u7B49\u5F85\u66F4\u65B0";
-const std::wstring kGood = L"\u597D";    // 好
-const std::wstring kYou = L"\u4F60";     // 你
-const std::wstring kMissing = L"\u764B"; // 癋: in code page 936, not in the table
+const std::wstring kGood = L"\u597D";     // 好
+const std::wstring kYou = L"\u4F60";      // 你
+const std::wstring kMissing = L"\u764B";  // 癋: in code page 936, not in the table
 
 // Code page 936: 好=47447, 你=27290 27292, and ?=8000, which a character
 // without a code page 936 form would find if it were sent as "?".
 const std::string kTable = "[haoma]\r\n\xBA\xC3=47447\r\n\xC4\xE3=27290 27292\r\n?=8000\r\n";
 
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(size_t(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr, nullptr);
     return utf8;
 }
 
-std::wstring ProgramDirectory()
-{
+std::wstring ProgramDirectory() {
     wchar_t path[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
     std::wstring name(path, length);
     return name.substr(0, name.find_last_of(L"\\/") + 1);
 }
 
-std::wstring TablePath()
-{
+std::wstring TablePath() {
     return ProgramDirectory() + L"MB.ini";
 }
 
-void WriteTable(const std::string& bytes)
-{
+void WriteTable(const std::string& bytes) {
     std::ofstream table(std::filesystem::path(TablePath()), std::ios::binary | std::ios::trunc);
     table << bytes;
 }
 
-std::wstring TextOf(HWND window)
-{
+std::wstring TextOf(HWND window) {
     wchar_t text[1024] = {};
     SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
     return text;
 }
 
-std::wstring ClassOf(HWND window)
-{
+std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};
     GetClassNameW(window, name, int(std::size(name)));
     return name;
 }
 
 // A control's box in its form's client area.
-RECT BoxOf(HWND control)
-{
+RECT BoxOf(HWND control) {
     RECT box;
     GetWindowRect(control, &box);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
     return box;
 }
 
-void Pump()
-{
+void Pump() {
     for (int i = 0; i < 3; ++i) {
         Application->ProcessMessages();
         Sleep(10);
@@ -105,8 +97,7 @@ void Pump()
 
 // The key `key` pressed and released in `window`, as the keyboard would
 // send it, with Shift held if asked.
-void PressKey(HWND window, WPARAM key, bool shift = false)
-{
+void PressKey(HWND window, WPARAM key, bool shift = false) {
     BYTE keys[256];
     GetKeyboardState(keys);
     keys[VK_SHIFT] = shift ? 0x80 : 0;
@@ -167,29 +158,24 @@ Pixels Capture(HWND form) {
     return Shot(form);
 }
 
-DWORD Rgb(COLORREF colour)
-{
+DWORD Rgb(COLORREF colour) {
     return (DWORD(GetRValue(colour)) << 16) | (DWORD(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
 // The rows of `box` that hold a pixel other than the background.
-std::vector<bool> InkRows(const Pixels& shot, const RECT& box, DWORD background)
-{
+std::vector<bool> InkRows(const Pixels& shot, const RECT& box, DWORD background) {
     std::vector<bool> rows;
     for (int y = box.top; y < box.bottom; ++y) {
         bool ink = false;
-        for (int x = box.left; x < box.right && !ink; ++x)
-            ink = shot.At(x, y) != background;
+        for (int x = box.left; x < box.right && !ink; ++x) ink = shot.At(x, y) != background;
         rows.push_back(ink);
     }
     return rows;
 }
 
-int InkBands(const std::vector<bool>& rows)
-{
+int InkBands(const std::vector<bool>& rows) {
     int bands = 0;
-    for (size_t i = 0; i < rows.size(); ++i)
-        bands += rows[i] && (i == 0 || !rows[i - 1]);
+    for (size_t i = 0; i < rows.size(); ++i) bands += rows[i] && (i == 0 || !rows[i - 1]);
     return bands;
 }
 
@@ -197,24 +183,21 @@ class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Application->Initialize(); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         WriteTable(kTable);
         form_ = std::make_unique<TForm1>();
         form_->Show();
         Pump();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         form_.reset();
         DeleteFileW(TablePath().c_str());
     }
 
     HWND Form() const { return form_->Handle(); }
 
-    void Query(const std::wstring& typed)
-    {
+    void Query(const std::wstring& typed) {
         SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
         SendMessageW(form_->Button1->Handle(), BM_CLICK, 0, 0);
         Pump();
@@ -225,8 +208,7 @@ protected:
     std::unique_ptr<TForm1> form_;
 };
 
-TEST_F(WindowTest, TheWindowIsCentredAtItsSizeWithItsCaption)
-{
+TEST_F(WindowTest, TheWindowIsCentredAtItsSizeWithItsCaption) {
     EXPECT_EQ(TextOf(Form()), L"Form1");
     RECT outer;
     GetWindowRect(Form(), &outer);
@@ -243,8 +225,7 @@ TEST_F(WindowTest, TheWindowIsCentredAtItsSizeWithItsCaption)
     EXPECT_EQ(GetClassLongPtrW(Form(), GCLP_HBRBACKGROUND), ULONG_PTR(COLOR_BTNFACE + 1));
 }
 
-TEST_F(WindowTest, TheApplicationWindowStandsForTheProgramOnTheTaskbar)
-{
+TEST_F(WindowTest, TheApplicationWindowStandsForTheProgramOnTheTaskbar) {
     EXPECT_EQ(TextOf(Application->Handle()), L"window_tests");
     EXPECT_EQ(GetWindow(Form(), GW_OWNER), Application->Handle());
     EXPECT_NE(GetClassLongPtrW(Application->Handle(), GCLP_HICON), 0u);
@@ -253,8 +234,7 @@ TEST_F(WindowTest, TheApplicationWindowStandsForTheProgramOnTheTaskbar)
     EXPECT_EQ(TApplication::TitleFromFileName(L"D:\u56DB\u89D2.exe"), L"\u56DB\u89D2");
 }
 
-TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
-{
+TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText) {
     struct Expected {
         TWinControl* control;
         const wchar_t* windowClass;
@@ -269,10 +249,13 @@ TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
         {form_->Label4, L"Static", {80, 203, 217, 220}, L"\u7801\u8868\uFF1AUnicode Unihan 16.0"},
         {form_->d1, L"Edit", {152, 77, 209, 98}, L""},
         {form_->Button1, L"Button", {112, 112, 187, 137}, L"\u67E5\u8BE2"},
-        {form_->Memo1, L"Edit", {24, 224, 281, 329},
+        {form_->Memo1,
+         L"Edit",
+         {24, 224, 281, 329},
          L"\u53E3\u8BC0\uFF1A\r\n\r\n\u4E00\u6A2A(\u63D0)\u4E8C\u7AD6(\u6487)\u4E09\u70B9\u637A\uFF0C"
          L"\u53C9\u56DB\u63D2\u4E94\u65B9\u5757\u516D(\u95E8)\u3002\r\n"
-         L"\u89D2\u4E03\u516B\u516B(\u4EBA)\u4E5D\u662F\u5C0F\uFF0C\u70B9\u4E0B\u6709\u6A2A\u53D8\u96F6\u5934\u3002"},
+         L"\u89D2\u4E03\u516B\u516B(\u4EBA)"
+         L"\u4E5D\u662F\u5C0F\uFF0C\u70B9\u4E0B\u6709\u6A2A\u53D8\u96F6\u5934\u3002"},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(std::string(e.control->ClassName()));
@@ -291,9 +274,9 @@ TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
     std::vector<HWND> listed;
     for (HWND child = GetWindow(Form(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         listed.push_back(child);
-    const std::vector<HWND> order = {form_->Label3->Handle(), form_->Label1->Handle(), form_->Label2->Handle(),
-                                     form_->d1->Handle(),     form_->d2->Handle(),     form_->Label4->Handle(),
-                                     form_->Button1->Handle(), form_->Memo1->Handle()};
+    const std::vector<HWND> order = {
+        form_->Label3->Handle(), form_->Label1->Handle(), form_->Label2->Handle(),  form_->d1->Handle(),
+        form_->d2->Handle(),     form_->Label4->Handle(), form_->Button1->Handle(), form_->Memo1->Handle()};
     EXPECT_EQ(listed, order);
 
     EXPECT_TRUE(form_->Memo1->ReadOnly());
@@ -307,8 +290,7 @@ TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText)
 // What the Win32 side really built, read from its windows, against the
 // facts that the build wrote from the form description; the Qt side's test
 // holds its widgets to the same file.
-TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays)
-{
+TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
     std::vector<form_facts::Object> built;
     RECT outer;
     GetWindowRect(Form(), &outer);
@@ -351,8 +333,7 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays)
         const HWND focus = GetFocus();
         const auto at = std::find_if(form_->Controls().begin(), form_->Controls().end(),
                                      [&](const auto& c) { return c->Handle() == focus; });
-        if (at == form_->Controls().end() || (!order.empty() && order.front() == Utf8((*at)->Name())))
-            break;
+        if (at == form_->Controls().end() || (!order.empty() && order.front() == Utf8((*at)->Name()))) break;
         order.push_back(Utf8((*at)->Name()));
         PressKey(focus, VK_TAB);
     }
@@ -363,14 +344,14 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays)
             captions.emplace_back(Utf8(label->Name()), Utf8(label->FocusControl()->Name()));
     }
     const std::vector<std::string> lines = form_facts::Lines(built, order, captions);
-    const std::vector<std::string> expected = form_facts::ReadLines(Utf8(ProgramDirectory()) + "Unit1.facts.txt");
+    const std::vector<std::string> expected =
+        form_facts::ReadLines(Utf8(ProgramDirectory()) + "Unit1.facts.txt");
     EXPECT_EQ(lines, expected) << form_facts::SideBySide(lines, expected);
 }
 
 // Windows' accessibility names an edit box after the static text just before
 // it in the window order: the label that captions it.
-TEST_F(WindowTest, AScreenReaderNamesTheEditBoxByItsCaption)
-{
+TEST_F(WindowTest, AScreenReaderNamesTheEditBoxByItsCaption) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IAccessible* accessible = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(form_->d1->Handle(), DWORD(OBJID_CLIENT), __uuidof(IAccessible),
@@ -387,14 +368,13 @@ TEST_F(WindowTest, AScreenReaderNamesTheEditBoxByItsCaption)
     CoUninitialize();
 }
 
-TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyphs)
-{
+TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyphs) {
     struct Expected {
         TWinControl* control;
         int pixels;
     };
-    for (const Expected& e : {Expected{form_->Label1, 19}, Expected{form_->Label2, 13}, Expected{form_->d2, 13},
-                              Expected{form_->Label4, 8}}) {
+    for (const Expected& e : {Expected{form_->Label1, 19}, Expected{form_->Label2, 13},
+                              Expected{form_->d2, 13}, Expected{form_->Label4, 8}}) {
         LOGFONTW font{};
         GetObjectW(form_->FontFor(*e.control), sizeof font, &font);
         EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
@@ -403,8 +383,9 @@ TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyph
     EXPECT_EQ(form_->Label4->FontColor(), RGB(255, 0, 0));
     // The edit box, the button and the memo have the form's font: 11 pixels,
     // in a face that has Chinese glyphs (MS Sans Serif has none).
-    for (TWinControl* control : {static_cast<TWinControl*>(form_->d1), static_cast<TWinControl*>(form_->Button1),
-                                 static_cast<TWinControl*>(form_->Memo1)}) {
+    for (TWinControl* control :
+         {static_cast<TWinControl*>(form_->d1), static_cast<TWinControl*>(form_->Button1),
+          static_cast<TWinControl*>(form_->Memo1)}) {
         const HFONT used = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         ASSERT_NE(used, nullptr);
         LOGFONTW font{};
@@ -420,8 +401,7 @@ TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyph
     }
 }
 
-TEST_F(WindowTest, TabGoesFromTheEditBoxToTheButtonToTheMemoAndBack)
-{
+TEST_F(WindowTest, TabGoesFromTheEditBoxToTheButtonToTheMemoAndBack) {
     EXPECT_EQ(GetFocus(), form_->d1->Handle());
     const HWND order[] = {form_->Button1->Handle(), form_->Memo1->Handle(), form_->d1->Handle()};
     for (const HWND next : order) {
@@ -434,8 +414,7 @@ TEST_F(WindowTest, TabGoesFromTheEditBoxToTheButtonToTheMemoAndBack)
     EXPECT_EQ(form_->Memo1->TextW().find(L'\t'), std::wstring::npos);
 }
 
-TEST_F(WindowTest, TheMemosTextCanBeSelectedAndCopiedButNotChanged)
-{
+TEST_F(WindowTest, TheMemosTextCanBeSelectedAndCopiedButNotChanged) {
     const HWND memo = form_->Memo1->Handle();
     const std::wstring text = TextOf(memo);
     SetFocus(memo);
@@ -455,8 +434,7 @@ TEST_F(WindowTest, TheMemosTextCanBeSelectedAndCopiedButNotChanged)
     ASSERT_TRUE(OpenClipboard(Form()));
     const HANDLE data = GetClipboardData(CF_UNICODETEXT);
     const std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
-    if (data)
-        GlobalUnlock(data);
+    if (data) GlobalUnlock(data);
     CloseClipboard();
     EXPECT_EQ(copied, text);
     // Typed over, cut or pasted into, it keeps its text.
@@ -467,8 +445,7 @@ TEST_F(WindowTest, TheMemosTextCanBeSelectedAndCopiedButNotChanged)
     EXPECT_EQ(TextOf(memo), text);
 }
 
-TEST_F(WindowTest, QueriesShowTheCodeOrTheNotFoundText)
-{
+TEST_F(WindowTest, QueriesShowTheCodeOrTheNotFoundText) {
     Query(kGood);
     EXPECT_EQ(Shown(), L"47447");
     // A second query replaces the first answer whole.
@@ -485,8 +462,7 @@ TEST_F(WindowTest, QueriesShowTheCodeOrTheNotFoundText)
     EXPECT_EQ(Shown(), L"47447");
 }
 
-TEST_F(WindowTest, EachQueryReadsTheTableAfresh)
-{
+TEST_F(WindowTest, EachQueryReadsTheTableAfresh) {
     Query(kGood);
     EXPECT_EQ(Shown(), L"47447");
     WriteTable("[haoma]\r\n\xBA\xC3=12345\r\n");
@@ -497,8 +473,7 @@ TEST_F(WindowTest, EachQueryReadsTheTableAfresh)
     EXPECT_EQ(Shown(), kNotFound);
 }
 
-TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButtonButEnterInTheEditBoxDoesNothing)
-{
+TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButtonButEnterInTheEditBoxDoesNothing) {
     SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kGood.c_str()));
     PressKey(form_->d1->Handle(), VK_RETURN);
     EXPECT_EQ(Shown(), L"");
@@ -514,8 +489,7 @@ TEST_F(WindowTest, EnterAndSpaceClickTheFocusedButtonButEnterInTheEditBoxDoesNot
     EXPECT_EQ(Shown(), L"27290 27292");
 }
 
-TEST_F(WindowTest, TheFaceCarriesCodePage936Texts)
-{
+TEST_F(WindowTest, TheFaceCarriesCodePage936Texts) {
     form_->d1->SetText("\xBA\xC3");
     EXPECT_EQ(TextOf(form_->d1->Handle()), kGood);
     EXPECT_EQ(form_->d1->Text(), std::optional<std::string>("\xBA\xC3"));
@@ -527,8 +501,7 @@ TEST_F(WindowTest, TheFaceCarriesCodePage936Texts)
     EXPECT_EQ(form_->Caption(), "Form1");
 }
 
-TEST_F(WindowTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox)
-{
+TEST_F(WindowTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox) {
     const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
     const RECT d2 = BoxOf(form_->d2->Handle());
     for (const std::wstring& text : {std::wstring(L"47447\r12345"), std::wstring(L"47447\n12345"),
@@ -545,7 +518,8 @@ TEST_F(WindowTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox)
 
     // A caption too long for its box is cut at the box, not wrapped.
     const RECT label2 = BoxOf(form_->Label2->Handle());
-    form_->Label2->SetCaptionW(L"\u8F93\u5165\u6C49\u5B57\uFF1A\u8F93\u5165\u6C49\u5B57\uFF1A\u8F93\u5165\u6C49");
+    form_->Label2->SetCaptionW(
+        L"\u8F93\u5165\u6C49\u5B57\uFF1A\u8F93\u5165\u6C49\u5B57\uFF1A\u8F93\u5165\u6C49");
     const Pixels shot = Capture(Form());
     const RECT d1 = BoxOf(form_->d1->Handle());
     const RECT beyond = {d1.right, label2.top, shot.width, label2.bottom};
@@ -622,8 +596,7 @@ TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown) {
     }
 }
 
-TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls)
-{
+TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls) {
     const LONG both = WS_HSCROLL | WS_VSCROLL;
     EXPECT_EQ(GetWindowLongW(Form(), GWL_STYLE) & both, 0);
     SetWindowPos(Form(), nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
@@ -688,8 +661,7 @@ TEST_F(WindowTest, SmallWheelStepsAddUpToWholeNotches) {
     }
 }
 
-TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem)
-{
+TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem) {
     RECT outer;
     GetWindowRect(Form(), &outer);
     RECT suggested = {outer.left, outer.top, outer.left + 465, outer.top + 570};
@@ -715,14 +687,13 @@ TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem)
     EXPECT_EQ(back.right, 209);
 }
 
-TEST(Manifest, AsksForTheCommonControlsVersion6AndPerMonitorAwareness)
-{
+TEST(Manifest, AsksForTheCommonControlsVersion6AndPerMonitorAwareness) {
     // The process's activation context sends comctl32.dll to the common
     // controls' version 6 assembly.
     ACTCTX_SECTION_KEYED_DATA found{};
     found.cbSize = sizeof found;
-    ASSERT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
-                                         &found));
+    ASSERT_TRUE(FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION,
+                                         L"comctl32.dll", &found));
     ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION* assembly = nullptr;
     SIZE_T size = 0;
     DWORD index = found.ulAssemblyRosterIndex;

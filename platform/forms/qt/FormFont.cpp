@@ -3,8 +3,7 @@
 
 namespace forms {
 
-QStringList FontFamilies(const QString& family)
-{
+QStringList FontFamilies(const QString& family) {
     static const QStringList kSimplifiedChinese = {
         QStringLiteral("Noto Sans CJK SC"),
         QStringLiteral("Source Han Sans SC"),
@@ -16,20 +15,16 @@ QStringList FontFamilies(const QString& family)
         QStringLiteral("Noto Serif CJK SC"),
     };
     QStringList families;
-    if (!family.isEmpty())
-        families << family;
+    if (!family.isEmpty()) families << family;
     for (const QString& face : kSimplifiedChinese) {
-        if (!families.contains(face, Qt::CaseInsensitive))
-            families << face;
+        if (!families.contains(face, Qt::CaseInsensitive)) families << face;
     }
     return families;
 }
 
-QFont FormFont(QFont base, const QString& family, int pixelSize)
-{
+QFont FormFont(QFont base, const QString& family, int pixelSize) {
     base.setFamilies(FontFamilies(family));
-    if (pixelSize > 0)
-        base.setPixelSize(pixelSize);
+    if (pixelSize > 0) base.setPixelSize(pixelSize);
     return base;
 }
 

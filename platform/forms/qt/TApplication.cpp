@@ -17,8 +17,7 @@ namespace {
 
 TApplication theApplication;
 
-QString FromPath(const std::filesystem::path& path)
-{
+QString FromPath(const std::filesystem::path& path) {
 #ifdef _WIN32
     return QString::fromStdWString(path.wstring());
 #else
@@ -32,34 +31,27 @@ TApplication* Application = &theApplication;
 
 TApplication::TApplication() = default;
 
-TApplication::~TApplication()
-{
+TApplication::~TApplication() {
     // Run() has destroyed the forms and the Qt application object. If it did
     // not run to its end, the process is ending now, after Qt's own global
     // objects are gone: nothing of Qt can be destroyed safely any more.
     (void)qtApplication_.release();
 }
 
-QString TApplication::TitleFromFileName(const QString& fileName)
-{
+QString TApplication::TitleFromFileName(const QString& fileName) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < fileName.size(); ++i) {
-        if (platform::IsDirectorySeparator(fileName[i].unicode()))
-            start = i + 1;
+        if (platform::IsDirectorySeparator(fileName[i].unicode())) start = i + 1;
     }
     QString title = fileName.mid(start);
     const qsizetype dot = title.indexOf(u'.');
-    if (dot >= 0)
-        title.truncate(dot);
-    if (title.size() > 1)
-        title = title.left(1) + title.mid(1).toLower();
+    if (dot >= 0) title.truncate(dot);
+    if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
     return title;
 }
 
-void TApplication::Initialize()
-{
-    if (qtApplication_)
-        return;
+void TApplication::Initialize() {
+    if (qtApplication_) return;
     // Qt is handed the program's own file name and nothing else: the
     // application takes no options.
     static std::string programFile = platform::ProgramFileName().string();
@@ -78,35 +70,27 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::AddForm(TForm* form)
-{
+void TApplication::AddForm(TForm* form) {
     forms_.push_back(form);
-    if (!mainForm_)
-        mainForm_ = form;
+    if (!mainForm_) mainForm_ = form;
 }
 
-void TApplication::Run()
-{
-    if (!qtApplication_)
-        return;
-    if (mainForm_)
-        mainForm_->show();
+void TApplication::Run() {
+    if (!qtApplication_) return;
+    if (mainForm_) mainForm_->show();
     QApplication::exec();
     DestroyForms();
     qtApplication_.reset();
 }
 
-void TApplication::Terminate()
-{
+void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
-void TApplication::DestroyForms()
-{
+void TApplication::DestroyForms() {
     // Forms can own one another; a form already deleted by its owner is skipped.
     std::vector<QPointer<TForm>> forms(forms_.begin(), forms_.end());
     forms_.clear();
     mainForm_ = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        delete it->data();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete it->data();
 }

@@ -27,8 +27,7 @@ public:
     // Creates a form of class TFormClass, owned by the application, and
     // stores it in *reference. The first form created is the main form.
     template <class TFormClass>
-    void CreateForm(TFormClass** reference)
-    {
+    void CreateForm(TFormClass** reference) {
         auto* form = new TFormClass();
         *reference = form;
         AddForm(form);

@@ -5,29 +5,24 @@
 
 #include "platform/forms/qt/FormText.h"
 
-TButton::TButton(QWidget* parent) : QPushButton(parent)
-{
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            OnClick(this);
+        if (OnClick) OnClick(this);
     });
 }
 
-std::string TButton::Caption() const
-{
+std::string TButton::Caption() const {
     return forms::ToCp936Replacing(text());
 }
 
-void TButton::SetCaption(std::string_view text)
-{
+void TButton::SetCaption(std::string_view text) {
     setText(forms::FromCp936(text));
 }
 
-void TButton::keyPressEvent(QKeyEvent* event)
-{
+void TButton::keyPressEvent(QKeyEvent* event) {
     // A QPushButton takes Enter only as a default button; this one takes it
     // whenever it has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

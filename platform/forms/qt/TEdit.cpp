@@ -27,18 +27,15 @@ QString FirstLine(const QString& text) {
 
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
-{
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
 }
 
-std::optional<std::string> TEdit::Text() const
-{
+std::optional<std::string> TEdit::Text() const {
     return forms::ToCp936(text());
 }
 
-void TEdit::SetText(std::string_view text)
-{
+void TEdit::SetText(std::string_view text) {
     setText(forms::FromCp936(text));
 }
 

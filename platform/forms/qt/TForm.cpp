@@ -12,17 +12,16 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "platform/forms/TApplication.h"
 #include "platform/forms/qt/FormFont.h"
 #include "platform/forms/qt/FormText.h"
-#include "platform/forms/TApplication.h"
 
 namespace {
 
 // To assistive technology a form is a window (a frame) named by its caption.
-QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TForm") && object && object->isWidgetType()
-        && static_cast<QWidget*>(object)->isWindow())
+QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm") && object && object->isWidgetType() &&
+        static_cast<QWidget*>(object)->isWindow())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
@@ -30,9 +29,8 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
 }  // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
-{
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
     static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
     (void)factoryInstalled;
     QPalette colours = palette();
@@ -52,32 +50,26 @@ TForm::TForm(QWidget* parent)
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int y) { ScrollTo({offset_.x(), y}); });
 }
 
-void TForm::setFontFamily(const QString& family)
-{
+void TForm::setFontFamily(const QString& family) {
     fontFamily_ = family;
     ApplyFont();
 }
 
-void TForm::setFontPixelSize(int pixels)
-{
+void TForm::setFontPixelSize(int pixels) {
     fontPixelSize_ = pixels;
     ApplyFont();
 }
 
-void TForm::ApplyFont()
-{
+void TForm::ApplyFont() {
     setFont(forms::FormFont(font(), fontFamily_, fontPixelSize_));
 }
 
-bool TForm::IsControl(const QObject* child) const
-{
-    if (!child->isWidgetType() || child == hbar_ || child == vbar_ || child == corner_)
-        return false;
+bool TForm::IsControl(const QObject* child) const {
+    if (!child->isWidgetType() || child == hbar_ || child == vbar_ || child == corner_) return false;
     return !static_cast<const QWidget*>(child)->isWindow();
 }
 
-QRect TForm::ControlsArea() const
-{
+QRect TForm::ControlsArea() const {
     // In content coordinates: where the controls are when nothing is scrolled.
     QRect area;
     for (const QObject* child : children()) {
@@ -87,34 +79,30 @@ QRect TForm::ControlsArea() const
     return QRect(QPoint(0, 0), area.bottomRight()).normalized();
 }
 
-bool TForm::event(QEvent* event)
-{
+bool TForm::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::Show:
-        if (!shown_ && isWindow())
-            FirstShow();
-        break;
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-    case QEvent::UpdateRequest:
-        // The window manager tells the frame's size only once the window is
-        // mapped: then the design size is made the outer size, once.
-        if (shown_ && !frameFitted_)
-            FitToFrame();
-        break;
-    case QEvent::LayoutRequest:
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        UpdateScrollBars();
-        break;
-    default:
-        break;
+        case QEvent::Show:
+            if (!shown_ && isWindow()) FirstShow();
+            break;
+        case QEvent::Move:
+        case QEvent::WindowActivate:
+        case QEvent::UpdateRequest:
+            // The window manager tells the frame's size only once the window is
+            // mapped: then the design size is made the outer size, once.
+            if (shown_ && !frameFitted_) FitToFrame();
+            break;
+        case QEvent::LayoutRequest:
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            UpdateScrollBars();
+            break;
+        default:
+            break;
     }
     return QWidget::event(event);
 }
 
-void TForm::FirstShow()
-{
+void TForm::FirstShow() {
     shown_ = true;
     designSize_ = size();
     CentreOnScreen();
@@ -123,8 +111,8 @@ void TForm::FirstShow()
     if (!focusWidget()) {
         // The first control in the tab order starts with the focus.
         for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()
-                && w->window() == this) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() &&
+                w->window() == this) {
                 w->setFocus(Qt::TabFocusReason);
                 break;
             }
@@ -132,40 +120,32 @@ void TForm::FirstShow()
     }
 }
 
-void TForm::FitToFrame()
-{
+void TForm::FitToFrame() {
     const QWindow* window = windowHandle();
-    if (!window)
-        return;
+    if (!window) return;
     const QMargins frame = window->frameMargins();
-    if (frame.isNull())
-        return;
+    if (frame.isNull()) return;
     frameFitted_ = true;
     resize(designSize_.width() - frame.left() - frame.right(),
            designSize_.height() - frame.top() - frame.bottom());
     CentreOnScreen();
 }
 
-void TForm::CentreOnScreen()
-{
+void TForm::CentreOnScreen() {
     const QScreen* display = screen();
-    if (!display)
-        return;
+    if (!display) return;
     const QRect area = display->geometry();
     const QSize outer = frameGeometry().size();
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void TForm::resizeEvent(QResizeEvent* event)
-{
+void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     UpdateScrollBars();
 }
 
-void TForm::UpdateScrollBars()
-{
-    if (updatingBars_ || !hbar_ || !vbar_ || !corner_)
-        return;
+void TForm::UpdateScrollBars() {
+    if (updatingBars_ || !hbar_ || !vbar_ || !corner_) return;
     updatingBars_ = true;
     const QRect content = ControlsArea();
     const int barHeight = hbar_->sizeHint().height();
@@ -173,10 +153,8 @@ void TForm::UpdateScrollBars()
     QSize view = size();
     bool needH = content.width() > view.width();
     bool needV = content.height() > view.height();
-    if (needH)
-        view.rheight() -= barHeight;
-    if (needV)
-        view.rwidth() -= barWidth;
+    if (needH) view.rheight() -= barHeight;
+    if (needV) view.rwidth() -= barWidth;
     // A bar taking room can make the other one needed.
     if (!needH && content.width() > view.width()) {
         needH = true;
@@ -208,10 +186,8 @@ void TForm::UpdateScrollBars()
     ScrollTo({hbar_->value(), vbar_->value()});
 }
 
-void TForm::ScrollTo(QPoint offset)
-{
-    if (offset == offset_)
-        return;
+void TForm::ScrollTo(QPoint offset) {
+    if (offset == offset_) return;
     const QPoint shift = offset_ - offset;
     offset_ = offset;
     for (QObject* child : children()) {
@@ -222,14 +198,10 @@ void TForm::ScrollTo(QPoint offset)
     }
 }
 
-void TForm::ScrollInView(QWidget* control)
-{
-    if (!control || (!hbar_->isVisible() && !vbar_->isVisible()))
-        return;
-    while (control->parentWidget() && control->parentWidget() != this)
-        control = control->parentWidget();
-    if (!control->parentWidget())
-        return;
+void TForm::ScrollInView(QWidget* control) {
+    if (!control || (!hbar_->isVisible() && !vbar_->isVisible())) return;
+    while (control->parentWidget() && control->parentWidget() != this) control = control->parentWidget();
+    if (!control->parentWidget()) return;
     const QRect box = control->geometry();
     const int viewWidth = width() - (vbar_->isVisible() ? vbar_->width() : 0);
     const int viewHeight = height() - (hbar_->isVisible() ? hbar_->height() : 0);
@@ -243,16 +215,13 @@ void TForm::ScrollInView(QWidget* control)
         vbar_->setValue(vbar_->value() + qMin(box.top(), box.bottom() + 1 - viewHeight));
 }
 
-bool TForm::focusNextPrevChild(bool next)
-{
+bool TForm::focusNextPrevChild(bool next) {
     const bool moved = QWidget::focusNextPrevChild(next);
-    if (moved)
-        ScrollInView(focusWidget());
+    if (moved) ScrollInView(focusWidget());
     return moved;
 }
 
-void TForm::wheelEvent(QWheelEvent* event)
-{
+void TForm::wheelEvent(QWheelEvent* event) {
     QScrollBar* bar = vbar_->isVisible() ? vbar_ : (hbar_->isVisible() ? hbar_ : nullptr);
     if (bar)
         QCoreApplication::sendEvent(bar, event);
@@ -260,19 +229,15 @@ void TForm::wheelEvent(QWheelEvent* event)
         QWidget::wheelEvent(event);
 }
 
-void TForm::closeEvent(QCloseEvent* event)
-{
+void TForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && Application && Application->MainForm() == this)
-        Application->Terminate();
+    if (event->isAccepted() && Application && Application->MainForm() == this) Application->Terminate();
 }
 
-std::string TForm::Caption() const
-{
+std::string TForm::Caption() const {
     return forms::ToCp936Replacing(windowTitle());
 }
 
-void TForm::SetCaption(std::string_view text)
-{
+void TForm::SetCaption(std::string_view text) {
     setWindowTitle(forms::FromCp936(text));
 }

@@ -64,8 +64,8 @@ private:
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QWidget* corner_ = nullptr;
-    QPoint offset_;          // how far the content is scrolled
-    QSize designSize_;       // the outer size it was given before it was shown
+    QPoint offset_;     // how far the content is scrolled
+    QSize designSize_;  // the outer size it was given before it was shown
     bool shown_ = false;
     bool frameFitted_ = false;
     bool updatingBars_ = false;

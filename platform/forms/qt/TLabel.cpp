@@ -22,17 +22,13 @@ class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
 public:
     explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return Label()->accessibleText();
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return Label()->accessibleText();
         return QAccessibleWidget::text(t);
     }
 
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
 
@@ -44,16 +40,14 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
+    QString text(int startOffset, int endOffset) const override {
         return Label()->accessibleText().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(Label()->accessibleText().size()); }
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
         *startOffset = *endOffset = offset;
         return QString();
     }
@@ -62,8 +56,7 @@ private:
     TLabel* Label() const { return static_cast<TLabel*>(widget()); }
 };
 
-QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* object)
-{
+QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("TLabel") && object && object->isWidgetType())
         return new TLabelAccessible(static_cast<TLabel*>(object));
     return nullptr;
@@ -76,8 +69,7 @@ forms::LabelText<char16_t> LabelTextOf(const QString& text) {
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent)
-{
+TLabel::TLabel(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = (QAccessible::installFactory(LabelAccessibleFactory), true);
     (void)factoryInstalled;
     // Opaque, in the colour of the window behind it (the Window role that the
@@ -85,10 +77,8 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
-void TLabel::setText(const QString& text)
-{
-    if (text == text_)
-        return;
+void TLabel::setText(const QString& text) {
+    if (text == text_) return;
     const QString before = accessibleText();
     text_ = text;
     update();
@@ -99,57 +89,46 @@ void TLabel::setText(const QString& text)
     QAccessible::updateAccessibility(&textChanged);
 }
 
-void TLabel::setFocusControl(const QByteArray& name)
-{
+void TLabel::setFocusControl(const QByteArray& name) {
     focusControl_ = name;
     NameFocusControl();
 }
 
-QWidget* TLabel::FocusControl()
-{
-    if (focusControl_.isEmpty() || !parentWidget())
-        return nullptr;
+QWidget* TLabel::FocusControl() {
+    if (focusControl_.isEmpty() || !parentWidget()) return nullptr;
     return parentWidget()->findChild<QWidget*>(QString::fromUtf8(focusControl_), Qt::FindDirectChildrenOnly);
 }
 
-void TLabel::NameFocusControl()
-{
-    if (QWidget* control = FocusControl())
-        control->setAccessibleName(accessibleText());
+void TLabel::NameFocusControl() {
+    if (QWidget* control = FocusControl()) control->setAccessibleName(accessibleText());
 }
 
-void TLabel::showEvent(QShowEvent* event)
-{
+void TLabel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     NameFocusControl();
 }
 
-void TLabel::setFontFamily(const QString& family)
-{
+void TLabel::setFontFamily(const QString& family) {
     fontFamily_ = family;
     ApplyFont();
 }
 
-void TLabel::setFontPixelSize(int pixels)
-{
+void TLabel::setFontPixelSize(int pixels) {
     fontPixelSize_ = pixels;
     ApplyFont();
 }
 
-void TLabel::ApplyFont()
-{
+void TLabel::ApplyFont() {
     setFont(forms::FormFont(font(), fontFamily_, fontPixelSize_));
 }
 
-QString TLabel::accessibleText() const
-{
+QString TLabel::accessibleText() const {
     QStringList lines;
     for (const std::u16string& line : LabelTextOf(text_).lines) lines << QString::fromStdU16String(line);
     return lines.join(u'\n');
 }
 
-void TLabel::paintEvent(QPaintEvent*)
-{
+void TLabel::paintEvent(QPaintEvent*) {
     // Each line at the left, one font height below the one before; no word
     // wrap; whatever falls outside the box is cut off.
     QPainter painter(this);
@@ -160,8 +139,7 @@ void TLabel::paintEvent(QPaintEvent*)
     const forms::LabelText<char16_t> text = LabelTextOf(text_);
     int top = 0;
     for (size_t i = 0; i < text.lines.size(); ++i) {
-        if (top >= height())
-            break;
+        if (top >= height()) break;
         const QString line = QString::fromStdU16String(text.lines[i]);
         painter.drawText(QRect(0, top, width(), height() - top),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, line);
@@ -178,12 +156,10 @@ void TLabel::paintEvent(QPaintEvent*)
     }
 }
 
-std::string TLabel::Caption() const
-{
+std::string TLabel::Caption() const {
     return forms::ToCp936Replacing(text_);
 }
 
-void TLabel::SetCaption(std::string_view text)
-{
+void TLabel::SetCaption(std::string_view text) {
     setText(forms::FromCp936(text));
 }

@@ -3,8 +3,7 @@
 
 #include "platform/forms/qt/FormText.h"
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
-{
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -13,19 +12,15 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TMemo::setReadOnly(bool readOnly)
-{
+void TMemo::setReadOnly(bool readOnly) {
     QPlainTextEdit::setReadOnly(readOnly);
-    if (readOnly)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-std::optional<std::string> TMemo::Text() const
-{
+std::optional<std::string> TMemo::Text() const {
     return forms::ToCp936(toPlainText());
 }
 
-void TMemo::SetText(std::string_view text)
-{
+void TMemo::SetText(std::string_view text) {
     setPlainText(forms::FromCp936(text));
 }

@@ -17,32 +17,25 @@ TApplication* Application = &theApplication;
 
 TApplication::TApplication() = default;
 
-TApplication::~TApplication()
-{
+TApplication::~TApplication() {
     // Run() has destroyed the forms; if it did not run to its end, the
     // process is ending and Windows takes the windows back.
 }
 
-std::wstring TApplication::TitleFromFileName(std::wstring_view fileName)
-{
+std::wstring TApplication::TitleFromFileName(std::wstring_view fileName) {
     size_t start = 0;
     for (size_t i = 0; i < fileName.size(); ++i) {
-        if (fileName[i] == L'\\' || fileName[i] == L'/' || fileName[i] == L':')
-            start = i + 1;
+        if (fileName[i] == L'\\' || fileName[i] == L'/' || fileName[i] == L':') start = i + 1;
     }
     std::wstring title(fileName.substr(start));
     const size_t dot = title.find(L'.');
-    if (dot != std::wstring::npos)
-        title.resize(dot);
-    if (title.size() > 1)
-        CharLowerBuffW(title.data() + 1, DWORD(title.size() - 1));
+    if (dot != std::wstring::npos) title.resize(dot);
+    if (title.size() > 1) CharLowerBuffW(title.data() + 1, DWORD(title.size() - 1));
     return title;
 }
 
-void TApplication::Initialize()
-{
-    if (handle_)
-        return;
+void TApplication::Initialize() {
+    if (handle_) return;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_STANDARD_CLASSES;
@@ -54,9 +47,8 @@ void TApplication::Initialize()
     windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&WindowProcedure);
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
+        instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.lpszClassName = kApplicationClass;
     RegisterClassExW(&windowClass);
 
@@ -64,21 +56,17 @@ void TApplication::Initialize()
     // No size, at the middle of the screen: only its taskbar button is seen.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     handle_ = CreateWindowExW(0, kApplicationClass, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                              nullptr, nullptr, instance, nullptr);
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
+                              0, nullptr, nullptr, instance, nullptr);
 }
 
-void TApplication::AddForm(TForm* form)
-{
+void TApplication::AddForm(TForm* form) {
     forms_.push_back(form);
-    if (!mainForm_)
-        mainForm_ = form;
+    if (!mainForm_) mainForm_ = form;
 }
 
-void TApplication::Run()
-{
-    if (!handle_)
-        return;
+void TApplication::Run() {
+    if (!handle_) return;
     if (mainForm_) {
         ShowWindow(handle_, SW_SHOWNOACTIVATE);
         mainForm_->Show();
@@ -93,15 +81,12 @@ void TApplication::Run()
     handle_ = nullptr;
 }
 
-void TApplication::Terminate()
-{
-    if (!terminated_)
-        PostQuitMessage(0);
+void TApplication::Terminate() {
+    if (!terminated_) PostQuitMessage(0);
     terminated_ = true;
 }
 
-void TApplication::ProcessMessages()
-{
+void TApplication::ProcessMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
@@ -113,43 +98,40 @@ void TApplication::ProcessMessages()
     }
 }
 
-void TApplication::DestroyForms()
-{
+void TApplication::DestroyForms() {
     std::vector<TForm*> forms;
     forms.swap(forms_);
     mainForm_ = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        delete *it;
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
 }
 
 std::intptr_t __stdcall TApplication::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
-                                                      std::intptr_t lParam)
-{
+                                                      std::intptr_t lParam) {
     TForm* const main = Application ? Application->MainForm() : nullptr;
     const HWND form = main ? main->Handle() : nullptr;
     switch (message) {
-    case WM_ACTIVATE:
-        // Activated from its taskbar button: the main form takes over.
-        if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form) && IsWindowEnabled(form)) {
-            SetActiveWindow(form);
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        if (form) {
-            PostMessageW(form, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_RESTORE && form) {
-            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-            SetActiveWindow(form);
-            return result;
-        }
-        break;
-    default:
-        break;
+        case WM_ACTIVATE:
+            // Activated from its taskbar button: the main form takes over.
+            if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form) && IsWindowEnabled(form)) {
+                SetActiveWindow(form);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            if (form) {
+                PostMessageW(form, WM_CLOSE, 0, 0);
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_RESTORE && form) {
+                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+                SetActiveWindow(form);
+                return result;
+            }
+            break;
+        default:
+            break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -6,31 +6,25 @@
 
 TButton::TButton(TForm* owner) : TWinControl(owner, "TButton", L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0) {}
 
-std::string TButton::Caption() const
-{
+std::string TButton::Caption() const {
     return forms::win32::ToCp936Replacing(TextW());
 }
 
-void TButton::SetCaption(std::string_view text)
-{
+void TButton::SetCaption(std::string_view text) {
     SetTextW(forms::win32::FromCp936(text));
 }
 
-void TButton::Click()
-{
-    if (OnClick)
-        OnClick(this);
+void TButton::Click() {
+    if (OnClick) OnClick(this);
 }
 
-void TButton::Place()
-{
+void TButton::Place() {
     TWinControl::Place();
     if (Handle())
         SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Form()->SystemControlFont(*this)), TRUE);
 }
 
-std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
+std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     // Enter clicks the button that has the focus, as Space does.
     if (message == WM_KEYDOWN && wParam == VK_RETURN && GetKeyState(VK_MENU) >= 0) {
         SendMessageW(Handle(), BM_CLICK, 0, 0);

@@ -15,8 +15,7 @@ constexpr int kDesignDpi = 96;
 constexpr int kDesignTextHeight = 13;  // the form's text height as laid out
 constexpr int kLineStep = 8;           // a scroll bar arrow's step, in design pixels
 
-void RegisterFormClass()
-{
+void RegisterFormClass() {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
@@ -34,8 +33,7 @@ void RegisterFormClass()
 
 }  // namespace
 
-TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>())
-{
+TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>()) {
     RegisterFormClass();
     const HWND owner = Application ? Application->Handle() : nullptr;
     handle_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -46,8 +44,7 @@ TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>())
     SetDpi(forms::win32::DpiOf(handle_));
 }
 
-TForm::~TForm()
-{
+TForm::~TForm() {
     controls_.clear();
     if (handle_) {
         SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
@@ -55,29 +52,24 @@ TForm::~TForm()
     }
 }
 
-std::string TForm::Caption() const
-{
+std::string TForm::Caption() const {
     return forms::win32::ToCp936Replacing(CaptionW());
 }
 
-void TForm::SetCaption(std::string_view text)
-{
+void TForm::SetCaption(std::string_view text) {
     SetCaptionW(forms::win32::FromCp936(text));
 }
 
-std::wstring TForm::CaptionW() const
-{
+std::wstring TForm::CaptionW() const {
     return forms::win32::WindowText(handle_);
 }
 
-void TForm::SetCaptionW(std::wstring_view text)
-{
+void TForm::SetCaptionW(std::wstring_view text) {
     const std::wstring whole(text);
     SetWindowTextW(handle_, whole.c_str());
 }
 
-void TForm::SetDesignSize(int width, int height)
-{
+void TForm::SetDesignSize(int width, int height) {
     designWidth_ = width;
     designHeight_ = height;
     if (shown_)
@@ -85,60 +77,48 @@ void TForm::SetDesignSize(int width, int height)
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::SetFontW(std::wstring_view face, int pixels)
-{
+void TForm::SetFontW(std::wstring_view face, int pixels) {
     font_ = {std::wstring(face), pixels};
     SetDpi(dpi_);  // the scale follows the font's text height
 }
 
-void TForm::SetTabOrder(std::initializer_list<TWinControl*> controls)
-{
+void TForm::SetTabOrder(std::initializer_list<TWinControl*> controls) {
     tabOrder_.assign(controls.begin(), controls.end());
 }
 
-void TForm::Adopt(TWinControl* control)
-{
+void TForm::Adopt(TWinControl* control) {
     controls_.emplace_back(control);
     // Below those made before it: Tab, and Windows' accessibility, take the
     // controls in the order they were made.
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-int TForm::Scale(int designPixels) const
-{
+int TForm::Scale(int designPixels) const {
     return MulDiv(designPixels, scaleNumerator_, scaleDenominator_);
 }
 
-forms::win32::FontSpec TForm::FontSpecFor(const TWinControl& control) const
-{
+forms::win32::FontSpec TForm::FontSpecFor(const TWinControl& control) const {
     forms::win32::FontSpec spec = control.OwnFont().face.empty() ? font_ : control.OwnFont();
-    if (spec.face.empty())
-        spec.face = L"MS Sans Serif";
-    if (spec.pixels <= 0)
-        spec.pixels = 11;
+    if (spec.face.empty()) spec.face = L"MS Sans Serif";
+    if (spec.pixels <= 0) spec.pixels = 11;
     return spec;
 }
 
-HFONT TForm::FontFor(const TWinControl& control) const
-{
+HFONT TForm::FontFor(const TWinControl& control) const {
     return fonts_->Get(FontSpecFor(control), dpi_);
 }
 
-HFONT TForm::FallbackFontFor(const TWinControl& control) const
-{
+HFONT TForm::FallbackFontFor(const TWinControl& control) const {
     return fonts_->Get({forms::win32::SimplifiedChineseFace(), FontSpecFor(control).pixels}, dpi_);
 }
 
-HFONT TForm::SystemControlFont(const TWinControl& control) const
-{
+HFONT TForm::SystemControlFont(const TWinControl& control) const {
     const forms::win32::FontSpec spec = FontSpecFor(control);
-    if (fonts_->DrawsChinese(spec, dpi_))
-        return fonts_->Get(spec, dpi_);
+    if (fonts_->DrawsChinese(spec, dpi_)) return fonts_->Get(spec, dpi_);
     return FallbackFontFor(control);
 }
 
-void TForm::SetDpi(unsigned dpi)
-{
+void TForm::SetDpi(unsigned dpi) {
     dpi_ = dpi;
     if (dpi == unsigned(kDesignDpi)) {
         scaleNumerator_ = scaleDenominator_ = 1;
@@ -148,8 +128,7 @@ void TForm::SetDpi(unsigned dpi)
         // designed (13 where the face is the designer's own MS Sans Serif,
         // but the face found here may be a substitute of other proportions).
         forms::win32::FontSpec spec = font_;
-        if (spec.face.empty())
-            spec = {L"MS Sans Serif", 11};
+        if (spec.face.empty()) spec = {L"MS Sans Serif", 11};
         const HDC dc = GetDC(handle_);
         TEXTMETRICW scaled{}, designed{};
         const HGDIOBJ old = SelectObject(dc, fonts_->Get(spec, dpi));
@@ -172,16 +151,13 @@ void TForm::SetDpi(unsigned dpi)
     PlaceControls();
 }
 
-void TForm::PlaceControls()
-{
-    for (const auto& control : controls_)
-        control->Place();
+void TForm::PlaceControls() {
+    for (const auto& control : controls_) control->Place();
     UpdateScrollBars();
     InvalidateRect(handle_, nullptr, TRUE);
 }
 
-void TForm::Show()
-{
+void TForm::Show() {
     if (!shown_) {
         shown_ = true;
         // Centred on the primary monitor, at the size as designed, scaled.
@@ -201,35 +177,30 @@ void TForm::Show()
     }
     ShowWindow(handle_, SW_SHOWNORMAL);
     SetForegroundWindow(handle_);
-    if (!lastFocus_ && !tabOrder_.empty())
-        lastFocus_ = tabOrder_.front()->Handle();
-    if (lastFocus_)
-        SetFocus(lastFocus_);
+    if (!lastFocus_ && !tabOrder_.empty()) lastFocus_ = tabOrder_.front()->Handle();
+    if (lastFocus_) SetFocus(lastFocus_);
     UpdateWindow(handle_);
 }
 
-void TForm::FocusNext(TWinControl* from, bool forward)
-{
-    if (tabOrder_.empty())
-        return;
+void TForm::FocusNext(TWinControl* from, bool forward) {
+    if (tabOrder_.empty()) return;
     const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), from);
-    size_t index = at == tabOrder_.end() ? (forward ? tabOrder_.size() - 1 : 0) : size_t(at - tabOrder_.begin());
+    size_t index =
+        at == tabOrder_.end() ? (forward ? tabOrder_.size() - 1 : 0) : size_t(at - tabOrder_.begin());
     for (size_t step = 0; step < tabOrder_.size(); ++step) {
         index = forward ? (index + 1) % tabOrder_.size() : (index + tabOrder_.size() - 1) % tabOrder_.size();
         TWinControl* next = tabOrder_[index];
         if (next->Handle() && IsWindowVisible(next->Handle()) && IsWindowEnabled(next->Handle())) {
             SetFocus(next->Handle());
             // An edit box entered by Tab has its text selected, ready to be typed over.
-            if (dynamic_cast<TEdit*>(next))
-                SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+            if (dynamic_cast<TEdit*>(next)) SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
             ScrollInView(*next);
             return;
         }
     }
 }
 
-void TForm::ScrollInView(const TWinControl& control)
-{
+void TForm::ScrollInView(const TWinControl& control) {
     RECT client;
     GetClientRect(handle_, &client);
     RECT box;
@@ -247,10 +218,8 @@ void TForm::ScrollInView(const TWinControl& control)
     ScrollTo(x, y);
 }
 
-void TForm::UpdateScrollBars()
-{
-    if (updatingBars_ || !handle_)
-        return;
+void TForm::UpdateScrollBars() {
+    if (updatingBars_ || !handle_) return;
     updatingBars_ = true;
     // The area the controls cover, from the client area's corner.
     int contentWidth = 0, contentHeight = 0;
@@ -269,10 +238,8 @@ void TForm::UpdateScrollBars()
     int viewHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
     bool needH = contentWidth > viewWidth;
     bool needV = contentHeight > viewHeight;
-    if (needH)
-        viewHeight -= barHeight;
-    if (needV)
-        viewWidth -= barWidth;
+    if (needH) viewHeight -= barHeight;
+    if (needV) viewWidth -= barWidth;
     if (!needH && contentWidth > viewWidth) {
         needH = true;
         viewHeight -= barHeight;
@@ -300,8 +267,7 @@ void TForm::UpdateScrollBars()
              needV ? std::min(scrollY_, contentHeight - viewHeight) : 0);
 }
 
-void TForm::ScrollTo(int x, int y)
-{
+void TForm::ScrollTo(int x, int y) {
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_POS;
@@ -315,16 +281,15 @@ void TForm::ScrollTo(int x, int y)
     const int newX = (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL) ? bar.nPos : 0;
     GetScrollInfo(handle_, SB_VERT, &bar);
     const int newY = (GetWindowLongW(handle_, GWL_STYLE) & WS_VSCROLL) ? bar.nPos : 0;
-    if (newX == scrollX_ && newY == scrollY_)
-        return;
+    if (newX == scrollX_ && newY == scrollY_) return;
     const int dx = scrollX_ - newX, dy = scrollY_ - newY;
     scrollX_ = newX;
     scrollY_ = newY;
-    ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
-void TForm::OnScroll(int which, unsigned request)
-{
+void TForm::OnScroll(int which, unsigned request) {
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_ALL;
@@ -332,15 +297,30 @@ void TForm::OnScroll(int which, unsigned request)
     int position = bar.nPos;
     const int line = Scale(kLineStep);
     switch (request) {
-    case SB_LINEUP: position -= line; break;
-    case SB_LINEDOWN: position += line; break;
-    case SB_PAGEUP: position -= int(bar.nPage); break;
-    case SB_PAGEDOWN: position += int(bar.nPage); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = bar.nTrackPos; break;
-    case SB_TOP: position = bar.nMin; break;
-    case SB_BOTTOM: position = bar.nMax; break;
-    default: return;
+        case SB_LINEUP:
+            position -= line;
+            break;
+        case SB_LINEDOWN:
+            position += line;
+            break;
+        case SB_PAGEUP:
+            position -= int(bar.nPage);
+            break;
+        case SB_PAGEDOWN:
+            position += int(bar.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            position = bar.nTrackPos;
+            break;
+        case SB_TOP:
+            position = bar.nMin;
+            break;
+        case SB_BOTTOM:
+            position = bar.nMax;
+            break;
+        default:
+            return;
     }
     if (which == SB_HORZ)
         ScrollTo(position, scrollY_);
@@ -358,27 +338,21 @@ int TForm::WheelPixels(int& remainder, int delta) const {
     return pixels;
 }
 
-TWinControl* TForm::ControlOf(HWND window) const
-{
+TWinControl* TForm::ControlOf(HWND window) const {
     for (const auto& control : controls_) {
-        if (control->Handle() == window)
-            return control.get();
+        if (control->Handle() == window) return control.get();
     }
     return nullptr;
 }
 
-void TForm::ButtonClicked(HWND button)
-{
-    if (auto* control = dynamic_cast<TButton*>(ControlOf(button)))
-        control->Click();
+void TForm::ButtonClicked(HWND button) {
+    if (auto* control = dynamic_cast<TButton*>(ControlOf(button))) control->Click();
 }
 
 std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
-                                               std::intptr_t lParam)
-{
+                                               std::intptr_t lParam) {
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form)
-        return DefWindowProcW(window, message, wParam, lParam);
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         form->handle_ = nullptr;
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -387,90 +361,85 @@ std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, st
     return form->WindowProc(message, wParam, lParam);
 }
 
-std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
+std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && lParam)
-            ButtonClicked(reinterpret_cast<HWND>(lParam));
-        return 0;
-    case WM_CTLCOLORSTATIC: {
-        // A read-only memo keeps the colours of a text box.
-        const HWND control = reinterpret_cast<HWND>(lParam);
-        const HDC dc = reinterpret_cast<HDC>(wParam);
-        wchar_t windowClass[16] = {};
-        GetClassNameW(control, windowClass, 16);
-        if (lstrcmpiW(windowClass, L"EDIT") == 0) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && lParam) ButtonClicked(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_CTLCOLORSTATIC: {
+            // A read-only memo keeps the colours of a text box.
+            const HWND control = reinterpret_cast<HWND>(lParam);
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            wchar_t windowClass[16] = {};
+            GetClassNameW(control, windowClass, 16);
+            if (lstrcmpiW(windowClass, L"EDIT") == 0) {
+                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
+            }
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    case WM_SIZE:
-        UpdateScrollBars();
-        break;
-    case WM_HSCROLL:
-        if (!lParam)
-            OnScroll(SB_HORZ, LOWORD(wParam));
-        return 0;
-    case WM_VSCROLL:
-        if (!lParam)
-            OnScroll(SB_VERT, LOWORD(wParam));
-        return 0;
-    case WM_MOUSEWHEEL: {
-        // Without a vertical bar the wheel scrolls sideways; down is right.
-        const int pixels = WheelPixels(wheelRemainder_, GET_WHEEL_DELTA_WPARAM(wParam));
-        const LONG style = GetWindowLongW(handle_, GWL_STYLE);
-        if (style & WS_VSCROLL)
-            ScrollTo(scrollX_, scrollY_ - pixels);
-        else if (style & WS_HSCROLL)
-            ScrollTo(scrollX_ - pixels, scrollY_);
-        return 0;
-    }
-    case WM_MOUSEHWHEEL:
-        // Tilted right, the delta is positive and the content moves left.
-        if (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL)
-            ScrollTo(scrollX_ + WheelPixels(sidewaysRemainder_, GET_WHEEL_DELTA_WPARAM(wParam)), scrollY_);
-        return 0;
-    case WM_DPICHANGED: {
-        SetDpi(LOWORD(wParam));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(handle_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_ACTIVATE:
-        // The focus leaves with the form and comes back to where it was.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            if (focus && IsChild(handle_, focus))
-                lastFocus_ = focus;
-        } else if (lastFocus_ && IsWindow(lastFocus_)) {
-            SetFocus(lastFocus_);
+        case WM_SIZE:
+            UpdateScrollBars();
+            break;
+        case WM_HSCROLL:
+            if (!lParam) OnScroll(SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_VSCROLL:
+            if (!lParam) OnScroll(SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL: {
+            // Without a vertical bar the wheel scrolls sideways; down is right.
+            const int pixels = WheelPixels(wheelRemainder_, GET_WHEEL_DELTA_WPARAM(wParam));
+            const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+            if (style & WS_VSCROLL)
+                ScrollTo(scrollX_, scrollY_ - pixels);
+            else if (style & WS_HSCROLL)
+                ScrollTo(scrollX_ - pixels, scrollY_);
             return 0;
         }
-        break;
-    case WM_SETFOCUS:
-        if (lastFocus_ && IsWindow(lastFocus_))
-            SetFocus(lastFocus_);
-        return 0;
-    case WM_SYSCOMMAND:
-        // The main form minimizes with the application, as its taskbar button.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this
-            && Application->Handle()) {
-            ShowWindow(Application->Handle(), SW_MINIMIZE);
+        case WM_MOUSEHWHEEL:
+            // Tilted right, the delta is positive and the content moves left.
+            if (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL)
+                ScrollTo(scrollX_ + WheelPixels(sidewaysRemainder_, GET_WHEEL_DELTA_WPARAM(wParam)),
+                         scrollY_);
+            return 0;
+        case WM_DPICHANGED: {
+            SetDpi(LOWORD(wParam));
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(handle_, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        break;
-    case WM_DESTROY:
-        if (Application && Application->MainForm() == this)
-            Application->Terminate();
-        break;
-    default:
-        break;
+        case WM_ACTIVATE:
+            // The focus leaves with the form and comes back to where it was.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(handle_, focus)) lastFocus_ = focus;
+            } else if (lastFocus_ && IsWindow(lastFocus_)) {
+                SetFocus(lastFocus_);
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+            return 0;
+        case WM_SYSCOMMAND:
+            // The main form minimizes with the application, as its taskbar button.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this &&
+                Application->Handle()) {
+                ShowWindow(Application->Handle(), SW_MINIMIZE);
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            if (Application && Application->MainForm() == this) Application->Terminate();
+            break;
+        default:
+            break;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }

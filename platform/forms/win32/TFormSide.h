@@ -117,8 +117,8 @@ private:
     std::vector<TWinControl*> tabOrder_;
     std::unique_ptr<forms::win32::FontCache> fonts_;
     unsigned dpi_ = 96;
-    int scaleNumerator_ = 1;     // a design length times this, divided by
-    int scaleDenominator_ = 1;   // this, is its length on the screen
+    int scaleNumerator_ = 1;    // a design length times this, divided by
+    int scaleDenominator_ = 1;  // this, is its length on the screen
     int scrollX_ = 0;
     int scrollY_ = 0;
     int wheelRemainder_ = 0;  // in WHEEL_DELTA parts of a pixel

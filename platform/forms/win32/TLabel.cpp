@@ -9,51 +9,45 @@
 
 TLabel::TLabel(TForm* owner) : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
 
-std::string TLabel::Caption() const
-{
+std::string TLabel::Caption() const {
     return forms::win32::ToCp936Replacing(TextW());
 }
 
-void TLabel::SetCaption(std::string_view text)
-{
+void TLabel::SetCaption(std::string_view text) {
     SetCaptionW(forms::win32::FromCp936(text));
 }
 
-void TLabel::SetCaptionW(std::wstring_view text)
-{
+void TLabel::SetCaptionW(std::wstring_view text) {
     SetTextW(text);
 }
 
-void TLabel::SetFocusControl(TWinControl* control)
-{
+void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     if (control && control->Handle() && Handle())
         SetWindowPos(control->Handle(), Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
+std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     switch (message) {
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // Paint() fills the background itself
-    case WM_SETTEXT: {
-        // The system's label paints its new text at once, its own way.
-        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-        const std::intptr_t result = Default(message, wParam, lParam);
-        SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(Handle(), nullptr, TRUE);
-        return result;
-    }
-    default:
-        return TWinControl::WindowProc(message, wParam, lParam);
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // Paint() fills the background itself
+        case WM_SETTEXT: {
+            // The system's label paints its new text at once, its own way.
+            SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+            const std::intptr_t result = Default(message, wParam, lParam);
+            SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(Handle(), nullptr, TRUE);
+            return result;
+        }
+        default:
+            return TWinControl::WindowProc(message, wParam, lParam);
     }
 }
 
-void TLabel::Paint()
-{
+void TLabel::Paint() {
     const HWND window = Handle();
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
@@ -67,8 +61,7 @@ void TLabel::Paint()
             later = true;
             continue;
         }
-        if (!later || !IsWindowVisible(control->Handle()))
-            continue;
+        if (!later || !IsWindowVisible(control->Handle())) continue;
         RECT other;
         GetWindowRect(control->Handle(), &other);
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&other), 2);
@@ -104,8 +97,7 @@ void TLabel::Paint()
         for (size_t start = 0; start < shown.size();) {
             const bool own = hasGlyph[start] != 0;
             size_t end = start + 1;
-            while (end < shown.size() && (hasGlyph[end] != 0) == own)
-                ++end;
+            while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
             SelectObject(dc, own ? font : fallback);
             const int count = int(end - start);
             SIZE extent{};
@@ -128,8 +120,7 @@ void TLabel::Paint()
             DeleteObject(brush);
         }
         top += metrics.tmHeight;
-        if (top >= box.bottom)
-            break;
+        if (top >= box.bottom) break;
     }
     SelectObject(dc, oldFont);
     EndPaint(window, &paint);

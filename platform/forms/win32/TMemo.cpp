@@ -6,32 +6,27 @@
 
 TMemo::TMemo(TForm* owner)
     : TWinControl(owner, "TMemo", L"EDIT", WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL,
-                  WS_EX_CLIENTEDGE)
-{
+                  WS_EX_CLIENTEDGE) {
     SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);
 }
 
-std::wstring TMemo::TextLinesW() const
-{
+std::wstring TMemo::TextLinesW() const {
     const std::wstring text = TextW();
     std::wstring lines;
     lines.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-            continue;
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
         lines += text[i];
     }
     return lines;
 }
 
-void TMemo::SetTextLinesW(std::wstring_view text)
-{
+void TMemo::SetTextLinesW(std::wstring_view text) {
     std::wstring lines;
     lines.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'\r' || text[i] == L'\n') {
-            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-                ++i;
+            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
             lines += L"\r\n";
         } else {
             lines += text[i];
@@ -40,35 +35,29 @@ void TMemo::SetTextLinesW(std::wstring_view text)
     TWinControl::SetTextW(lines);
 }
 
-std::optional<std::string> TMemo::Text() const
-{
+std::optional<std::string> TMemo::Text() const {
     return forms::win32::ToCp936(TextLinesW());
 }
 
-void TMemo::SetText(std::string_view text)
-{
+void TMemo::SetText(std::string_view text) {
     SetTextLinesW(forms::win32::FromCp936(text));
 }
 
-void TMemo::SetReadOnly(bool readOnly)
-{
+void TMemo::SetReadOnly(bool readOnly) {
     SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
-bool TMemo::ReadOnly() const
-{
+bool TMemo::ReadOnly() const {
     return (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
 }
 
-void TMemo::Place()
-{
+void TMemo::Place() {
     TWinControl::Place();
     if (Handle())
         SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Form()->SystemControlFont(*this)), TRUE);
 }
 
-std::intptr_t TMemo::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
-{
+std::intptr_t TMemo::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     // Ctrl+A selects the whole text, as in other text boxes.
     if (message == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
         SendMessageW(Handle(), EM_SETSEL, 0, -1);

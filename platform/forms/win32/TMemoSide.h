@@ -16,7 +16,7 @@ public:
 
     std::optional<std::string> Text() const;
     void SetText(std::string_view text);
-    std::wstring TextLinesW() const;            // lines ended by LF
+    std::wstring TextLinesW() const;             // lines ended by LF
     void SetTextLinesW(std::wstring_view text);  // lines ended by CR, LF or CR LF
     // The form description's name for it.
     void SetTextW(std::wstring_view text) { SetTextLinesW(text); }

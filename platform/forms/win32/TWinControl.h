@@ -67,8 +67,8 @@ public:
     virtual void Place();
 
 protected:
-    TWinControl(TForm* form, const char* className, const wchar_t* windowClass,
-                unsigned long style, unsigned long exStyle);
+    TWinControl(TForm* form, const char* className, const wchar_t* windowClass, unsigned long style,
+                unsigned long exStyle);
 
     // Messages to the window pass here first (it is subclassed); the default
     // passes them on to the system's window class.

@@ -24,8 +24,7 @@ struct Call {
 };
 
 // Every call to every form and control, in order.
-inline std::vector<Call>& Log()
-{
+inline std::vector<Call>& Log() {
     static std::vector<Call> log;
     return log;
 }
@@ -35,8 +34,7 @@ public:
     virtual ~Object() = default;
     virtual const char* ClassName() const = 0;
 
-    void SetName(std::wstring_view name)
-    {
+    void SetName(std::wstring_view name) {
         Record("SetName");
         name_ = name;
     }
@@ -50,15 +48,13 @@ public:
 protected:
     void Record(const char* what) const { Log().push_back({this, what}); }
 
-    void SetFont(std::wstring_view family, int pixelSize)
-    {
+    void SetFont(std::wstring_view family, int pixelSize) {
         Record("SetFontW");
         fontFamily_ = std::wstring(family);
         fontPixelSize_ = pixelSize;
     }
 
-    void SetText(const char* what, std::wstring_view text)
-    {
+    void SetText(const char* what, std::wstring_view text) {
         Record(what);
         text_ = std::wstring(text);
     }
@@ -78,8 +74,7 @@ class TControl : public recording::Object {
 public:
     explicit TControl(TForm* parent);
 
-    void SetBounds(int x, int y, int width, int height)
-    {
+    void SetBounds(int x, int y, int width, int height) {
         Record("SetBounds");
         bounds_ = {x, y, width, height};
     }
@@ -98,15 +93,13 @@ class TForm : public recording::Object {
 public:
     const char* ClassName() const override { return "TForm"; }
 
-    void SetDesignSize(int width, int height)
-    {
+    void SetDesignSize(int width, int height) {
         Record("SetDesignSize");
         designSize_ = {width, height};
     }
     void SetCaptionW(std::wstring_view caption) { SetText("SetCaptionW", caption); }
     void SetFontW(std::wstring_view family, int pixelSize) { SetFont(family, pixelSize); }
-    void SetTabOrder(std::initializer_list<TControl*> controls)
-    {
+    void SetTabOrder(std::initializer_list<TControl*> controls) {
         Record("SetTabOrder");
         tabOrder_.assign(controls.begin(), controls.end());
     }
@@ -114,11 +107,9 @@ public:
     const std::array<int, 2>& DesignSize() const { return designSize_; }
     const std::vector<TControl*>& TabOrder() const { return tabOrder_; }
     // The controls in the order they were created.
-    std::vector<TControl*> Controls() const
-    {
+    std::vector<TControl*> Controls() const {
         std::vector<TControl*> controls;
-        for (const auto& control : controls_)
-            controls.push_back(control.get());
+        for (const auto& control : controls_) controls.push_back(control.get());
         return controls;
     }
 
@@ -129,8 +120,7 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
 };
 
-inline TControl::TControl(TForm* parent) : parent_(parent)
-{
+inline TControl::TControl(TForm* parent) : parent_(parent) {
     Record("new");
     parent->controls_.emplace_back(this);
 }
@@ -140,14 +130,12 @@ public:
     using TControl::TControl;
     const char* ClassName() const override { return "TLabel"; }
     void SetFontW(std::wstring_view family, int pixelSize) { SetFont(family, pixelSize); }
-    void SetFontColor(int red, int green, int blue)
-    {
+    void SetFontColor(int red, int green, int blue) {
         Record("SetFontColor");
         fontColor_ = {red, green, blue};
     }
     void SetCaptionW(std::wstring_view caption) { SetText("SetCaptionW", caption); }
-    void SetFocusControl(TControl* control)
-    {
+    void SetFocusControl(TControl* control) {
         Record("SetFocusControl");
         focusControl_ = control;
     }
@@ -175,8 +163,7 @@ class TMemo : public TControl {
 public:
     using TControl::TControl;
     const char* ClassName() const override { return "TMemo"; }
-    void SetReadOnly(bool readOnly)
-    {
+    void SetReadOnly(bool readOnly) {
         Record("SetReadOnly");
         readOnly_ = readOnly;
     }
