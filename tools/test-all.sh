@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Sets up, builds and runs every test of the program: the fuzz corpus and a
-# short fuzz, the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the program and its tests built for Windows and
+# Sets up, builds and runs every test of the program: the style of the C++
+# files, the fuzz corpus and a short fuzz, the whole suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the program and its tests built for Windows and
 # run under Wine, the whole suite of the normal build, and last the Debian
 # package, built, installed, tried and purged again. Every stage runs even
 # when an earlier one failed; the exit status says whether all passed. Builds
@@ -60,6 +60,7 @@ stage() {
     fi
 }
 
+stage format tools/check-format.sh
 stage fuzz tools/test-fuzz.sh
 stage sanitizers tools/test-sanitizers.sh
 stage windows tools/test-windows.sh
