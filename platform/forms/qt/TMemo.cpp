@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TMemo.h"
 
+#include <QEvent>
+
 #include "platform/forms/qt/FormText.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -12,9 +14,12 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TMemo::setReadOnly(bool readOnly) {
-    QPlainTextEdit::setReadOnly(readOnly);
-    if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+void TMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // QPlainTextEdit::setReadOnly leaves a read-only text selectable by mouse
+    // only, and tells the change afterwards.
+    if (event->type() == QEvent::ReadOnlyChange && isReadOnly())
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 std::optional<std::string> TMemo::Text() const {

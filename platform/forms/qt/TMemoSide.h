@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Qt side of TMemo (platform/forms/TMemo.h): a QPlainTextEdit that wraps
-// words, shows no scroll bars and passes Tab on.
+// words, shows no scroll bars and passes Tab on. Made read-only (by
+// QPlainTextEdit::setReadOnly), it keeps a caret and its text stays
+// selectable by mouse and keyboard and copyable.
 #pragma once
 
 #include "platform/forms/TObject.h"
@@ -20,7 +22,6 @@ public:
     std::optional<std::string> Text() const;
     void SetText(std::string_view text);
 
-    // As QPlainTextEdit::setReadOnly, but a read-only memo keeps a caret and
-    // its text stays selectable by mouse and keyboard and copyable.
-    void setReadOnly(bool readOnly);
+protected:
+    void changeEvent(QEvent* event) override;
 };
