@@ -22,7 +22,7 @@ which creates the controls and sets them up:
     Label3->SetCaptionW(L"...");            // text of a TLabel or TButton
     Memo1->SetReadOnly(true);               // readOnly
     Memo1->SetTextW(L"...");                // text of a TEdit, plainText of a TMemo
-    Label2->SetFocusControl(d1);            // focusControl: the control it captions
+    Label2->SetFocusControl(d1);            // buddy: the control it captions
     Form1->SetTabOrder({d1, Button1, Memo1});
 
 The calls come in that order whatever the order of the properties in the
@@ -48,7 +48,7 @@ line, with exit status 1; nothing is silently dropped):
     TForm (the top)     geometry (width and height), windowTitle,
                         fontFamily and fontPixelSize
     TLabel              geometry, fontFamily and fontPixelSize, palette, text,
-                        focusControl (a <cstring>: the name of the edit box,
+                        buddy (a <cstring>: the name of the edit box,
                         button or memo that the label captions)
     TEdit               geometry, text
     TButton             geometry, text
@@ -113,7 +113,7 @@ PROPERTIES = {
     "TForm": {"geometry": "rect", "windowTitle": "string", "fontFamily": "string",
               "fontPixelSize": "number"},
     "TLabel": {"geometry": "rect", "fontFamily": "string", "fontPixelSize": "number",
-               "palette": "palette", "text": "string", "focusControl": "cstring"},
+               "palette": "palette", "text": "string", "buddy": "cstring"},
     "TEdit": {"geometry": "rect", "text": "string"},
     "TButton": {"geometry": "rect", "text": "string"},
     "TMemo": {"geometry": "rect", "readOnly": "bool", "plainText": "string"},
@@ -374,9 +374,9 @@ class Reader:
                 continue
             if target not in names or names[target] is top:
                 raise FormError(control.focus_control_line,
-                                f"the focusControl {target!r} of {control.name} is no control of the form")
+                                f"the buddy {target!r} of {control.name} is no control of the form")
             if names[target].cls not in FOCUS_CLASSES:
-                raise FormError(control.focus_control_line, f"the focusControl {target} of {control.name} is a "
+                raise FormError(control.focus_control_line, f"the buddy {target} of {control.name} is a "
                                 f"{names[target].cls}, which takes no focus")
         form.tab_order = self.tab_order(parts.get("tabstops"), form)
         return form
@@ -434,7 +434,7 @@ class Reader:
             widget.colour = value
         elif prop == "readOnly":
             widget.read_only = value
-        elif prop == "focusControl":
+        elif prop == "buddy":
             widget.focus_control = value
             widget.focus_control_line = self.line(element)
         else:  # windowTitle, text, plainText

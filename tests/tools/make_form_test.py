@@ -241,10 +241,10 @@ class Refused(unittest.TestCase):
          "    <rect><x>8</x><y>40</y><width>75</width><height>25</height></rect>\n   </property>\n"
          "  </widget>\n </widget>\n", ["Go", "leave out"], "<tabstops>"),
         ("a focus control that is no control", CAPTION_TEXT,
-         CAPTION_TEXT + '   <property name="focusControl" stdset="0"><cstring>Nowhere</cstring></property>\n',
+         CAPTION_TEXT + '   <property name="buddy"><cstring>Nowhere</cstring></property>\n',
          ["Nowhere", "Caption"], "Nowhere"),
         ("a focus control that takes no focus", CAPTION_TEXT,
-         CAPTION_TEXT + '   <property name="focusControl" stdset="0"><cstring>Caption</cstring></property>\n',
+         CAPTION_TEXT + '   <property name="buddy"><cstring>Caption</cstring></property>\n',
          ["Caption", "TLabel", "focus"], "<cstring>Caption"),
         ("not well-formed", "</ui>", "</iu>", ["XML"], "</iu>"),
     ]
@@ -275,7 +275,7 @@ class Accepted(unittest.TestCase):
         for what, changes, expected in [
             ("a label that captions the edit box",
              [(CAPTION_TEXT, CAPTION_TEXT
-               + '   <property name="focusControl" stdset="0"><cstring> Field </cstring></property>\n')],
+               + '   <property name="buddy"><cstring> Field </cstring></property>\n')],
              ["focusControl\tCaption\tField", "tabOrder\tField"]),
             ("no tab stops: the controls that take the focus in creation order",
              [(TABSTOPS, ""), (WIDGETS_END, "  </widget>\n" + GO + " </widget>\n")],

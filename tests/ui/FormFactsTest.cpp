@@ -98,11 +98,9 @@ std::vector<std::string> FactsOf(TForm& form) {
     std::vector<std::pair<std::string, std::string>> captions;
     for (QWidget* control : controls) {
         auto* label = qobject_cast<TLabel*>(control);
-        if (label && !label->focusControl().isEmpty()) {
-            QWidget* captioned = label->FocusControl();
+        if (label && label->buddy())
             captions.emplace_back(label->objectName().toStdString(),
-                                  captioned ? captioned->objectName().toStdString() : "(none)");
-        }
+                                  label->buddy()->objectName().toStdString());
     }
     // The controls that Tab reaches, from the form round to the form.
     std::vector<std::string> tabOrder;

@@ -319,7 +319,8 @@ void WindowTest::notFoundShowsTwoLines() {
     QVERIFY(2 * lineHeight <= d2->height());
     QCOMPARE(ink::InkedLines(ink::Render(d2), lineHeight, d2->palette().color(QPalette::Window)),
              (QList<int>{0, 1}));
-    QCOMPARE(d2->accessibleName(), QStringLiteral("没有这个字\n请等待更新"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(d2)->text(QAccessible::Name),
+             QStringLiteral("没有这个字\n请等待更新"));
 }
 
 void WindowTest::emptyInputLeavesTheResult() {

@@ -69,43 +69,14 @@ forms::LabelText<char16_t> LabelTextOf(const QString& text) {
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     static const bool factoryInstalled = (QAccessible::installFactory(LabelAccessibleFactory), true);
     (void)factoryInstalled;
+    // The text is drawn as it is, never as rich text.
+    setTextFormat(Qt::PlainText);
     // Opaque, in the colour of the window behind it (the Window role that the
     // form sets and the label inherits).
     setAutoFillBackground(true);
-}
-
-void TLabel::setText(const QString& text) {
-    if (text == text_) return;
-    const QString before = accessibleText();
-    text_ = text;
-    update();
-    // setAccessibleName tells assistive technology that the name changed.
-    setAccessibleName(accessibleText());
-    NameFocusControl();
-    QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
-    QAccessible::updateAccessibility(&textChanged);
-}
-
-void TLabel::setFocusControl(const QByteArray& name) {
-    focusControl_ = name;
-    NameFocusControl();
-}
-
-QWidget* TLabel::FocusControl() {
-    if (focusControl_.isEmpty() || !parentWidget()) return nullptr;
-    return parentWidget()->findChild<QWidget*>(QString::fromUtf8(focusControl_), Qt::FindDirectChildrenOnly);
-}
-
-void TLabel::NameFocusControl() {
-    if (QWidget* control = FocusControl()) control->setAccessibleName(accessibleText());
-}
-
-void TLabel::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    NameFocusControl();
 }
 
 void TLabel::setFontFamily(const QString& family) {
@@ -124,7 +95,7 @@ void TLabel::ApplyFont() {
 
 QString TLabel::accessibleText() const {
     QStringList lines;
-    for (const std::u16string& line : LabelTextOf(text_).lines) lines << QString::fromStdU16String(line);
+    for (const std::u16string& line : LabelTextOf(text()).lines) lines << QString::fromStdU16String(line);
     return lines.join(u'\n');
 }
 
@@ -136,7 +107,7 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     const int lineHeight = metrics.height();
-    const forms::LabelText<char16_t> text = LabelTextOf(text_);
+    const forms::LabelText<char16_t> text = LabelTextOf(this->text());
     int top = 0;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         if (top >= height()) break;
@@ -157,9 +128,16 @@ void TLabel::paintEvent(QPaintEvent*) {
 }
 
 std::string TLabel::Caption() const {
-    return forms::ToCp936Replacing(text_);
+    return forms::ToCp936Replacing(text());
 }
 
 void TLabel::SetCaption(std::string_view text) {
-    setText(forms::FromCp936(text));
+    const QString caption = forms::FromCp936(text);
+    if (caption == this->text()) return;
+    const QString before = accessibleText();
+    setText(caption);
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
+    QAccessible::updateAccessibility(&textChanged);
 }

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TLabel (platform/forms/TLabel.h): a widget that paints its
-// text itself.
+// The Qt side of TLabel (platform/forms/TLabel.h): a QLabel. QLabel keeps the
+// text and the buddy, the control the label captions: Qt's accessibility names
+// the buddy after the label's text, and Designer's buddy mode edits it.
+//
+// Two things are the label's own, since QLabel's rules are not the form's:
+// - painting: QLabel breaks no line at a lone CR, underlines the first "&"
+//   mark rather than the last, and draws every "&" of a label without a buddy;
+//   the label paints its lines by platform/forms/LabelText.h instead;
+// - its accessible interface: QLabel's hears a CR or CR LF as typed; the
+//   label's hears one "\n" between lines, the text it draws.
 #pragma once
 
 #include "platform/forms/TObject.h"
@@ -8,27 +16,20 @@
 #include <string>
 #include <string_view>
 
-#include <QByteArray>
+#include <QLabel>
 #include <QString>
-#include <QWidget>
 
-class TLabel : public QWidget, public TObject {
+class TLabel : public QLabel, public TObject {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
     Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
-    Q_PROPERTY(QByteArray focusControl READ focusControl WRITE setFocusControl)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
+    // The text, code page 936. Setting it tells assistive technology.
     std::string Caption() const;
     void SetCaption(std::string_view text);
-
-    // The text as set. A CR, an LF or a CR LF pair starts a new line; "&"
-    // underlines the character after it and "&&" shows one "&".
-    QString text() const { return text_; }
-    void setText(const QString& text);
 
     // The label's own font: a face name and a height in pixels.
     QString fontFamily() const { return fontFamily_; }
@@ -36,29 +37,16 @@ public:
     int fontPixelSize() const { return fontPixelSize_; }
     void setFontPixelSize(int pixels);
 
-    // The name of the control the label captions, a sibling of the label; its
-    // accessible name is the label's text. The control may be made after the
-    // label: it is found once it is there.
-    QByteArray focusControl() const { return focusControl_; }
-    void setFocusControl(const QByteArray& name);
-    // The control, or null while there is none of that name.
-    QWidget* FocusControl();
-
     // The text as a reader hears it: one "\n" between lines, access key marks
     // removed. The label's accessible name and accessible text.
     QString accessibleText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyFont();
 
-    void NameFocusControl();
-
-    QString text_;
-    QByteArray focusControl_;
     QString fontFamily_;
     int fontPixelSize_ = 0;
 };
