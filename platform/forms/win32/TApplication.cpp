@@ -50,7 +50,8 @@ void TApplication::Initialize() {
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(
         instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.lpszClassName = kApplicationClass;
-    RegisterClassExW(&windowClass);
+    // Without its window (which Run() needs) the application shows nothing.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
 
     title_ = TitleFromFileName(platform::ProgramFileName().wstring());
     // No size, at the middle of the screen: only its taskbar button is seen.
@@ -84,18 +85,6 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     if (!terminated_) PostQuitMessage(0);
     terminated_ = true;
-}
-
-void TApplication::ProcessMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            terminated_ = true;
-            break;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 void TApplication::DestroyForms() {

@@ -39,9 +39,6 @@ public:
     void Run();
     void Terminate();
 
-    // Dispatches the messages waiting in the queue, and returns.
-    void ProcessMessages();
-
     TForm* MainForm() const { return mainForm_; }
     HWND Handle() const { return handle_; }
 

@@ -18,6 +18,10 @@ void TButton::Click() {
     if (OnClick) OnClick(this);
 }
 
+void TButton::Command(unsigned notification) {
+    if (notification == BN_CLICKED) Click();
+}
+
 void TButton::Place() {
     TWinControl::Place();
     if (Handle())

@@ -88,12 +88,15 @@ public:
     int ScrollX() const { return scrollX_; }
     int ScrollY() const { return scrollY_; }
 
-    // For the controls: the form takes a control it is the owner of.
+    // For the controls: the form takes a control it is the owner of; the
+    // control made next is to have the ID NextControlId().
     void Adopt(TWinControl* control);
-    // A click on a button of this form.
-    void ButtonClicked(HWND button);
+    int NextControlId() const;
 
 private:
+    // Above the IDs that Windows gives meanings of its own (IDOK, IDCANCEL ...).
+    static constexpr int kFirstControlId = 100;
+
     static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                    std::intptr_t lParam);
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -105,7 +108,6 @@ private:
     // The pixels that a wheel's `delta` scrolls, positive for a turn up (or
     // a tilt right); `remainder` carries what is left to the next turn.
     int WheelPixels(int& remainder, int delta) const;
-    TWinControl* ControlOf(HWND window) const;
     forms::win32::FontSpec FontSpecFor(const TWinControl& control) const;
 
     HWND handle_ = nullptr;

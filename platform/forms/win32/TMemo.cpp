@@ -32,7 +32,7 @@ void TMemo::SetTextLinesW(std::wstring_view text) {
             lines += text[i];
         }
     }
-    TWinControl::SetTextW(lines);
+    SetTextW(lines);
 }
 
 std::optional<std::string> TMemo::Text() const {

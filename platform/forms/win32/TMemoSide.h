@@ -18,8 +18,6 @@ public:
     void SetText(std::string_view text);
     std::wstring TextLinesW() const;             // lines ended by LF
     void SetTextLinesW(std::wstring_view text);  // lines ended by CR, LF or CR LF
-    // The form description's name for it.
-    void SetTextW(std::wstring_view text) { SetTextLinesW(text); }
 
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;

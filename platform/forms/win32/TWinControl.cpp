@@ -9,8 +9,9 @@ TWinControl::TWinControl(TForm* form, const char* className, const wchar_t* wind
     : form_(form), className_(className) {
     // Made hidden, at no place yet: the form places it once it is adopted.
     handle_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                              form->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+                              form->Handle(), reinterpret_cast<HMENU>(INT_PTR(form->NextControlId())),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (handle_) SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     form->Adopt(this);
 }
 

@@ -66,6 +66,10 @@ public:
     // at its scaled place and gives it its font.
     virtual void Place();
 
+    // Called by the form with each notification (WM_COMMAND) the window
+    // sends it; the default does nothing.
+    virtual void Command(unsigned /*notification*/) {}
+
 protected:
     TWinControl(TForm* form, const char* className, const wchar_t* windowClass, unsigned long style,
                 unsigned long exStyle);
