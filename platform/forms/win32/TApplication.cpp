@@ -15,13 +15,6 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-TApplication::TApplication() = default;
-
-TApplication::~TApplication() {
-    // Run() has destroyed the forms; if it did not run to its end, the
-    // process is ending and Windows takes the windows back.
-}
-
 std::wstring TApplication::TitleFromFileName(std::wstring_view fileName) {
     size_t start = 0;
     for (size_t i = 0; i < fileName.size(); ++i) {

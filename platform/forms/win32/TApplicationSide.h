@@ -16,8 +16,9 @@ class TForm;
 
 class TApplication {
 public:
-    TApplication();
-    ~TApplication();
+    // Run() destroys the forms; where it did not run to its end, the process
+    // is ending and Windows takes the windows back.
+    TApplication() = default;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 

@@ -22,12 +22,6 @@ void TButton::Command(unsigned notification) {
     if (notification == BN_CLICKED) Click();
 }
 
-void TButton::Place() {
-    TWinControl::Place();
-    if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Form()->SystemControlFont(*this)), TRUE);
-}
-
 std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     // Enter clicks the button that has the focus, as Space does.
     if (message == WM_KEYDOWN && wParam == VK_RETURN && GetKeyState(VK_MENU) >= 0) {

@@ -21,7 +21,6 @@ public:
     // Raises OnClick.
     void Click();
 
-    void Place() override;
     void Command(unsigned notification) override;
 
 protected:

@@ -59,8 +59,7 @@ std::wstring TForm::CaptionW() const {
 }
 
 void TForm::SetCaptionW(std::wstring_view text) {
-    const std::wstring whole(text);
-    SetWindowTextW(handle_, whole.c_str());
+    SetWindowTextW(handle_, std::wstring(text).c_str());
 }
 
 void TForm::SetDesignSize(int width, int height) {
@@ -334,10 +333,6 @@ int TForm::WheelPixels(int& remainder, int delta) const {
     return pixels;
 }
 
-int TForm::NextControlId() const {
-    return kFirstControlId + int(controls_.size());
-}
-
 std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                std::intptr_t lParam) {
     if (message == WM_NCCREATE) {
@@ -359,25 +354,20 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
     switch (message) {
         case WM_COMMAND: {
             // From a control: its ID is its place among the controls.
-            const size_t index = size_t(LOWORD(wParam) - kFirstControlId);
-            if (lParam && LOWORD(wParam) >= kFirstControlId && index < controls_.size())
+            const size_t index = size_t(LOWORD(wParam) - forms::win32::kFirstControlId);
+            if (lParam && LOWORD(wParam) >= forms::win32::kFirstControlId && index < controls_.size())
                 controls_[index]->Command(HIWORD(wParam));
             return 0;
         }
         case WM_CTLCOLORSTATIC: {
             // A read-only memo keeps the colours of a text box.
-            const HWND control = reinterpret_cast<HWND>(lParam);
-            const HDC dc = reinterpret_cast<HDC>(wParam);
             wchar_t windowClass[16] = {};
-            GetClassNameW(control, windowClass, 16);
-            if (lstrcmpiW(windowClass, L"EDIT") == 0) {
-                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-                return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
-            }
+            GetClassNameW(reinterpret_cast<HWND>(lParam), windowClass, 16);
+            const int background = lstrcmpiW(windowClass, L"EDIT") == 0 ? COLOR_WINDOW : COLOR_BTNFACE;
+            const HDC dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+            SetBkColor(dc, GetSysColor(background));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(background));
         }
         case WM_SIZE:
             UpdateScrollBars();

@@ -88,15 +88,10 @@ public:
     int ScrollX() const { return scrollX_; }
     int ScrollY() const { return scrollY_; }
 
-    // For the controls: the form takes a control it is the owner of; the
-    // control made next is to have the ID NextControlId().
+    // For the controls: the form takes a control it is the owner of.
     void Adopt(TWinControl* control);
-    int NextControlId() const;
 
 private:
-    // Above the IDs that Windows gives meanings of its own (IDOK, IDCANCEL ...).
-    static constexpr int kFirstControlId = 100;
-
     static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                    std::intptr_t lParam);
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -17,10 +17,6 @@ void TLabel::SetCaption(std::string_view text) {
     SetCaptionW(forms::win32::FromCp936(text));
 }
 
-void TLabel::SetCaptionW(std::wstring_view text) {
-    SetTextW(text);
-}
-
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     if (control && control->Handle() && Handle())

@@ -22,8 +22,6 @@ public:
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;
 
-    void Place() override;
-
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 };

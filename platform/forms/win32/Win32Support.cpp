@@ -66,15 +66,11 @@ std::wstring FromCp936(std::string_view text) {
     std::wstring wide;
     while (!text.empty()) {
         const size_t length = platform::Cp936CharLength(text, 0);
-        if (const auto one = Cp936ToWide(text.substr(0, length))) {
-            wide += *one;
-            text.remove_prefix(length);
-        } else {
-            // A lead and a trail byte that make no character: the trail
-            // byte may start one of its own.
-            wide += L'\uFFFD';
-            text.remove_prefix(1);
-        }
+        const auto one = Cp936ToWide(text.substr(0, length));
+        // A lead and a trail byte that make no character: the trail byte may
+        // start one of its own.
+        wide += one ? *one : std::wstring(1, L'\uFFFD');
+        text.remove_prefix(one ? length : 1);
     }
     return wide;
 }
@@ -82,8 +78,7 @@ std::wstring FromCp936(std::string_view text) {
 std::optional<std::string> ToCp936(std::wstring_view text) {
     BOOL replaced = FALSE;
     std::string bytes = WideToCp936(text, &replaced);
-    if (replaced) return std::nullopt;
-    return bytes;
+    return replaced ? std::nullopt : std::optional(std::move(bytes));
 }
 
 std::string ToCp936Replacing(std::wstring_view text) {

@@ -36,19 +36,17 @@ std::string ToCp936Replacing(std::wstring_view text);
 std::wstring WindowText(HWND window);
 
 // A window's device context (the screen's for no window), released with it.
+// Each owner below does nothing at its end where it holds no object.
 class ScopedGetDC {
 public:
     explicit ScopedGetDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~ScopedGetDC() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
+    ~ScopedGetDC() { ReleaseDC(window_, dc_); }
     ScopedGetDC(const ScopedGetDC&) = delete;
-    ScopedGetDC& operator=(const ScopedGetDC&) = delete;
     operator HDC() const { return dc_; }
 
 private:
-    HWND window_;
-    HDC dc_;
+    const HWND window_;
+    const HDC dc_;
 };
 
 // An object selected into a device context; the one it replaced comes back
@@ -56,15 +54,12 @@ private:
 class ScopedSelectObject {
 public:
     ScopedSelectObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-    ~ScopedSelectObject() {
-        if (old_) SelectObject(dc_, old_);
-    }
+    ~ScopedSelectObject() { SelectObject(dc_, old_); }
     ScopedSelectObject(const ScopedSelectObject&) = delete;
-    ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
 
 private:
-    HDC dc_;
-    HGDIOBJ old_;
+    const HDC dc_;
+    const HGDIOBJ old_;
 };
 
 // A GDI object (a font, a brush) that it deletes; movable, not copyable.
@@ -72,9 +67,7 @@ template <class Object>
 class ScopedGdiObj {
 public:
     explicit ScopedGdiObj(Object object) : object_(object) {}
-    ~ScopedGdiObj() {
-        if (object_) DeleteObject(object_);
-    }
+    ~ScopedGdiObj() { DeleteObject(object_); }
     ScopedGdiObj(ScopedGdiObj&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     ScopedGdiObj& operator=(ScopedGdiObj&&) = delete;
     operator Object() const { return object_; }
