@@ -21,7 +21,8 @@ which creates the controls and sets them up:
     Label3->SetFontColor(255, 0, 0);        // palette: WindowText red, green, blue
     Label3->SetCaptionW(L"...");            // text of a TLabel or TButton
     Memo1->SetReadOnly(true);               // readOnly
-    Memo1->SetTextW(L"...");                // text of a TEdit, plainText of a TMemo
+    d1->SetTextW(L"...");                   // text of a TEdit
+    Memo1->SetTextLinesW(L"...");           // plainText of a TMemo
     Label2->SetFocusControl(d1);            // buddy: the control it captions
     Form1->SetTabOrder({d1, Button1, Memo1});
 
@@ -121,7 +122,7 @@ PROPERTIES = {
 
 # The setter of each class's text.
 TEXT_SETTERS = {"TForm": "SetCaptionW", "TLabel": "SetCaptionW", "TButton": "SetCaptionW",
-                "TEdit": "SetTextW", "TMemo": "SetTextW"}
+                "TEdit": "SetTextW", "TMemo": "SetTextLinesW"}
 
 IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
 INTEGER = re.compile(r"-?[0-9]+\Z")

@@ -101,8 +101,8 @@ std::vector<std::string> FactsOf(const TForm& form) {
 const std::map<std::string, int> kFormCallRank = {
     {"SetName", 0}, {"SetDesignSize", 1}, {"SetCaptionW", 2}, {"SetFontW", 3}};
 const std::map<std::string, int> kControlCallRank = {
-    {"new", 0},          {"SetName", 1},     {"SetBounds", 2},   {"SetFontW", 3},
-    {"SetFontColor", 4}, {"SetReadOnly", 5}, {"SetCaptionW", 6}, {"SetTextW", 6}};
+    {"new", 0},         {"SetName", 1},     {"SetBounds", 2}, {"SetFontW", 3},     {"SetFontColor", 4},
+    {"SetReadOnly", 5}, {"SetCaptionW", 6}, {"SetTextW", 6},  {"SetTextLinesW", 6}};
 
 // Each call in the log, as (object's place, the call's rank), must come after
 // the one before it: one block of calls per object, each in the fixed order,

@@ -88,9 +88,15 @@ RECT BoxOf(HWND control) {
     return box;
 }
 
+// The messages waiting in the queue dispatched, as Run() would, without
+// waiting for more.
 void Pump() {
     for (int i = 0; i < 3; ++i) {
-        Application->ProcessMessages();
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && message.message != WM_QUIT) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         Sleep(10);
     }
 }

@@ -15,13 +15,6 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-TApplication::TApplication() = default;
-
-TApplication::~TApplication() {
-    // Run() has destroyed the forms; if it did not run to its end, the
-    // process is ending and Windows takes the windows back.
-}
-
 std::wstring TApplication::TitleFromFileName(std::wstring_view fileName) {
     size_t start = 0;
     for (size_t i = 0; i < fileName.size(); ++i) {
@@ -50,7 +43,8 @@ void TApplication::Initialize() {
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(
         instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.lpszClassName = kApplicationClass;
-    RegisterClassExW(&windowClass);
+    // Without its window (which Run() needs) the application shows nothing.
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
 
     title_ = TitleFromFileName(platform::ProgramFileName().wstring());
     // No size, at the middle of the screen: only its taskbar button is seen.
@@ -84,18 +78,6 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     if (!terminated_) PostQuitMessage(0);
     terminated_ = true;
-}
-
-void TApplication::ProcessMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            terminated_ = true;
-            break;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 void TApplication::DestroyForms() {

@@ -16,8 +16,9 @@ class TForm;
 
 class TApplication {
 public:
-    TApplication();
-    ~TApplication();
+    // Run() destroys the forms; where it did not run to its end, the process
+    // is ending and Windows takes the windows back.
+    TApplication() = default;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
@@ -38,9 +39,6 @@ public:
     // destroying the main form calls); then destroys the forms.
     void Run();
     void Terminate();
-
-    // Dispatches the messages waiting in the queue, and returns.
-    void ProcessMessages();
 
     TForm* MainForm() const { return mainForm_; }
     HWND Handle() const { return handle_; }

@@ -18,10 +18,8 @@ void TButton::Click() {
     if (OnClick) OnClick(this);
 }
 
-void TButton::Place() {
-    TWinControl::Place();
-    if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Form()->SystemControlFont(*this)), TRUE);
+void TButton::Command(unsigned notification) {
+    if (notification == BN_CLICKED) Click();
 }
 
 std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {

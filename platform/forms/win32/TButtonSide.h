@@ -21,7 +21,7 @@ public:
     // Raises OnClick.
     void Click();
 
-    void Place() override;
+    void Command(unsigned notification) override;
 
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;

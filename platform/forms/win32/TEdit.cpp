@@ -17,12 +17,6 @@ void TEdit::SetText(std::string_view text) {
     SetTextW(forms::win32::FromCp936(text));
 }
 
-void TEdit::Place() {
-    TWinControl::Place();
-    if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Form()->SystemControlFont(*this)), TRUE);
-}
-
 std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     // Enter is no key of the edit box's: it starts no query and makes no beep.
     if (message == WM_KEYDOWN && wParam == VK_RETURN) return 0;

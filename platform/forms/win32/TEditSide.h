@@ -16,8 +16,6 @@ public:
     std::optional<std::string> Text() const;
     void SetText(std::string_view text);
 
-    void Place() override;
-
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 };

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/forms/TApplication.h"
-#include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/win32/Win32Support.h"
 
@@ -15,12 +14,14 @@ constexpr int kDesignDpi = 96;
 constexpr int kDesignTextHeight = 13;  // the form's text height as laid out
 constexpr int kLineStep = 8;           // a scroll bar arrow's step, in design pixels
 
-void RegisterFormClass() {
+}  // namespace
+
+TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>()) {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&DefWindowProcW);
+        windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&WindowProcedure);
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
         windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -28,20 +29,13 @@ void RegisterFormClass() {
         windowClass.lpszClassName = kFormClass;
         return RegisterClassExW(&windowClass) != 0;
     }();
-    (void)registered;
-}
-
-}  // namespace
-
-TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>()) {
-    RegisterFormClass();
+    // Without its window the form stays empty: its controls cannot be made either.
+    if (!registered) return;
     const HWND owner = Application ? Application->Handle() : nullptr;
-    handle_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
-    SetDpi(forms::win32::DpiOf(handle_));
+    // WindowProcedure keeps `this` from the first message on (WM_NCCREATE).
+    CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (handle_) SetDpi(forms::win32::DpiOf(handle_));
 }
 
 TForm::~TForm() {
@@ -65,8 +59,7 @@ std::wstring TForm::CaptionW() const {
 }
 
 void TForm::SetCaptionW(std::wstring_view text) {
-    const std::wstring whole(text);
-    SetWindowTextW(handle_, whole.c_str());
+    SetWindowTextW(handle_, std::wstring(text).c_str());
 }
 
 void TForm::SetDesignSize(int width, int height) {
@@ -129,14 +122,16 @@ void TForm::SetDpi(unsigned dpi) {
         // but the face found here may be a substitute of other proportions).
         forms::win32::FontSpec spec = font_;
         if (spec.face.empty()) spec = {L"MS Sans Serif", 11};
-        const HDC dc = GetDC(handle_);
+        const forms::win32::ScopedGetDC dc(handle_);
         TEXTMETRICW scaled{}, designed{};
-        const HGDIOBJ old = SelectObject(dc, fonts_->Get(spec, dpi));
-        GetTextMetricsW(dc, &scaled);
-        SelectObject(dc, fonts_->Get(spec, kDesignDpi));
-        GetTextMetricsW(dc, &designed);
-        SelectObject(dc, old);
-        ReleaseDC(handle_, dc);
+        {
+            const forms::win32::ScopedSelectObject select(dc, fonts_->Get(spec, dpi));
+            GetTextMetricsW(dc, &scaled);
+        }
+        {
+            const forms::win32::ScopedSelectObject select(dc, fonts_->Get(spec, kDesignDpi));
+            GetTextMetricsW(dc, &designed);
+        }
         // A bitmap face comes in a few sizes only, and its text height would
         // jump from one to the next: the resolutions' ratio stands for it.
         const bool scalable = (scaled.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
@@ -338,19 +333,13 @@ int TForm::WheelPixels(int& remainder, int delta) const {
     return pixels;
 }
 
-TWinControl* TForm::ControlOf(HWND window) const {
-    for (const auto& control : controls_) {
-        if (control->Handle() == window) return control.get();
-    }
-    return nullptr;
-}
-
-void TForm::ButtonClicked(HWND button) {
-    if (auto* control = dynamic_cast<TButton*>(ControlOf(button))) control->Click();
-}
-
 std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                std::intptr_t lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<TForm*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
     auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!form) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -363,23 +352,22 @@ std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, st
 
 std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     switch (message) {
-        case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && lParam) ButtonClicked(reinterpret_cast<HWND>(lParam));
+        case WM_COMMAND: {
+            // From a control: its ID is its place among the controls.
+            const size_t index = size_t(LOWORD(wParam) - forms::win32::kFirstControlId);
+            if (lParam && LOWORD(wParam) >= forms::win32::kFirstControlId && index < controls_.size())
+                controls_[index]->Command(HIWORD(wParam));
             return 0;
+        }
         case WM_CTLCOLORSTATIC: {
             // A read-only memo keeps the colours of a text box.
-            const HWND control = reinterpret_cast<HWND>(lParam);
-            const HDC dc = reinterpret_cast<HDC>(wParam);
             wchar_t windowClass[16] = {};
-            GetClassNameW(control, windowClass, 16);
-            if (lstrcmpiW(windowClass, L"EDIT") == 0) {
-                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-                return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
-            }
+            GetClassNameW(reinterpret_cast<HWND>(lParam), windowClass, 16);
+            const int background = lstrcmpiW(windowClass, L"EDIT") == 0 ? COLOR_WINDOW : COLOR_BTNFACE;
+            const HDC dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+            SetBkColor(dc, GetSysColor(background));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(background));
         }
         case WM_SIZE:
             UpdateScrollBars();

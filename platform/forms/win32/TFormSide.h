@@ -90,8 +90,6 @@ public:
 
     // For the controls: the form takes a control it is the owner of.
     void Adopt(TWinControl* control);
-    // A click on a button of this form.
-    void ButtonClicked(HWND button);
 
 private:
     static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
@@ -105,7 +103,6 @@ private:
     // The pixels that a wheel's `delta` scrolls, positive for a turn up (or
     // a tilt right); `remainder` carries what is left to the next turn.
     int WheelPixels(int& remainder, int delta) const;
-    TWinControl* ControlOf(HWND window) const;
     forms::win32::FontSpec FontSpecFor(const TWinControl& control) const;
 
     HWND handle_ = nullptr;

@@ -17,10 +17,6 @@ void TLabel::SetCaption(std::string_view text) {
     SetCaptionW(forms::win32::FromCp936(text));
 }
 
-void TLabel::SetCaptionW(std::wstring_view text) {
-    SetTextW(text);
-}
-
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     if (control && control->Handle() && Handle())
@@ -78,50 +74,51 @@ void TLabel::Paint() {
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
-    const HGDIOBJ oldFont = SelectObject(dc, font);
-    TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
+    {
+        // The runs below select the font each needs; the block ends with the
+        // device context's own font back, before the painting ends.
+        const forms::win32::ScopedSelectObject select(dc, font);
+        TEXTMETRICW metrics;
+        GetTextMetricsW(dc, &metrics);
 
-    const std::wstring caption = TextW();
-    const forms::LabelText<wchar_t> text = forms::LabelTextOf(std::wstring_view(caption));
-    int top = 0;
-    for (size_t lineIndex = 0; lineIndex < text.lines.size(); ++lineIndex) {
-        const std::wstring& shown = text.lines[lineIndex];
-        const size_t underline = lineIndex == text.keyLine ? text.keyColumn : std::wstring::npos;
-        const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, font, shown);
-        const int baseline = top + metrics.tmAscent;
-        int x = 0;
-        int underlineLeft = -1, underlineRight = -1;
-        // Runs of characters that the label's font draws, and of those that
-        // the Chinese face draws in its place.
-        for (size_t start = 0; start < shown.size();) {
-            const bool own = hasGlyph[start] != 0;
-            size_t end = start + 1;
-            while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
-            SelectObject(dc, own ? font : fallback);
-            const int count = int(end - start);
-            SIZE extent{};
-            GetTextExtentPoint32W(dc, shown.data() + start, count, &extent);
-            if (underline != std::wstring::npos && underline >= start && underline < end) {
-                SIZE before{}, through{};
-                GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start), &before);
-                GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start) + 1, &through);
-                underlineLeft = x + before.cx;
-                underlineRight = x + through.cx;
+        const std::wstring caption = TextW();
+        const forms::LabelText<wchar_t> text = forms::LabelTextOf(std::wstring_view(caption));
+        int top = 0;
+        for (size_t lineIndex = 0; lineIndex < text.lines.size(); ++lineIndex) {
+            const std::wstring& shown = text.lines[lineIndex];
+            const size_t underline = lineIndex == text.keyLine ? text.keyColumn : std::wstring::npos;
+            const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, font, shown);
+            const int baseline = top + metrics.tmAscent;
+            int x = 0;
+            int underlineLeft = -1, underlineRight = -1;
+            // Runs of characters that the label's font draws, and of those that
+            // the Chinese face draws in its place.
+            for (size_t start = 0; start < shown.size();) {
+                const bool own = hasGlyph[start] != 0;
+                size_t end = start + 1;
+                while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
+                SelectObject(dc, own ? font : fallback);
+                const int count = int(end - start);
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, shown.data() + start, count, &extent);
+                if (underline != std::wstring::npos && underline >= start && underline < end) {
+                    SIZE before{}, through{};
+                    GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start), &before);
+                    GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start) + 1, &through);
+                    underlineLeft = x + before.cx;
+                    underlineRight = x + through.cx;
+                }
+                ExtTextOutW(dc, x, baseline, 0, nullptr, shown.data() + start, UINT(count), nullptr);
+                x += extent.cx;
+                start = end;
             }
-            ExtTextOutW(dc, x, baseline, 0, nullptr, shown.data() + start, UINT(count), nullptr);
-            x += extent.cx;
-            start = end;
+            if (underlineLeft >= 0) {
+                const RECT mark = {underlineLeft, baseline + 1, underlineRight, baseline + 2};
+                FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)));
+            }
+            top += metrics.tmHeight;
+            if (top >= box.bottom) break;
         }
-        if (underlineLeft >= 0) {
-            const RECT mark = {underlineLeft, baseline + 1, underlineRight, baseline + 2};
-            const HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(dc, &mark, brush);
-            DeleteObject(brush);
-        }
-        top += metrics.tmHeight;
-        if (top >= box.bottom) break;
     }
-    SelectObject(dc, oldFont);
     EndPaint(window, &paint);
 }

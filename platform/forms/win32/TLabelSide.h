@@ -20,7 +20,7 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view text);
     std::wstring CaptionW() const { return TextW(); }
-    void SetCaptionW(std::wstring_view text);
+    void SetCaptionW(std::wstring_view text) { SetTextW(text); }
 
     // The control the label captions: it goes right after the label in the
     // window order.

@@ -11,13 +11,9 @@ TMemo::TMemo(TForm* owner)
 }
 
 std::wstring TMemo::TextLinesW() const {
-    const std::wstring text = TextW();
-    std::wstring lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
-        lines += text[i];
-    }
+    std::wstring lines = TextW();
+    for (size_t at = lines.find(L"\r\n"); at != std::wstring::npos; at = lines.find(L"\r\n", at))
+        lines.erase(at, 1);
     return lines;
 }
 
@@ -32,7 +28,7 @@ void TMemo::SetTextLinesW(std::wstring_view text) {
             lines += text[i];
         }
     }
-    TWinControl::SetTextW(lines);
+    SetTextW(lines);
 }
 
 std::optional<std::string> TMemo::Text() const {
@@ -49,12 +45,6 @@ void TMemo::SetReadOnly(bool readOnly) {
 
 bool TMemo::ReadOnly() const {
     return (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
-}
-
-void TMemo::Place() {
-    TWinControl::Place();
-    if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Form()->SystemControlFont(*this)), TRUE);
 }
 
 std::intptr_t TMemo::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {

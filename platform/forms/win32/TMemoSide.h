@@ -18,13 +18,9 @@ public:
     void SetText(std::string_view text);
     std::wstring TextLinesW() const;             // lines ended by LF
     void SetTextLinesW(std::wstring_view text);  // lines ended by CR, LF or CR LF
-    // The form description's name for it.
-    void SetTextW(std::wstring_view text) { SetTextLinesW(text); }
 
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;
-
-    void Place() override;
 
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;

@@ -8,9 +8,11 @@ TWinControl::TWinControl(TForm* form, const char* className, const wchar_t* wind
                          unsigned long exStyle)
     : form_(form), className_(className) {
     // Made hidden, at no place yet: the form places it once it is adopted.
-    handle_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                              form->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    handle_ = CreateWindowExW(
+        exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, form->Handle(),
+        reinterpret_cast<HMENU>(INT_PTR(forms::win32::kFirstControlId + form->Controls().size())),
+        GetModuleHandleW(nullptr), nullptr);
+    if (handle_) SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     form->Adopt(this);
 }
 
@@ -42,8 +44,7 @@ std::wstring TWinControl::TextW() const {
 }
 
 void TWinControl::SetTextW(std::wstring_view text) {
-    const std::wstring whole(text);
-    SetWindowTextW(handle_, whole.c_str());
+    SetWindowTextW(handle_, std::wstring(text).c_str());
 }
 
 void TWinControl::Place() {
@@ -51,20 +52,19 @@ void TWinControl::Place() {
     SetWindowPos(handle_, nullptr, form_->Scale(bounds_.left) - form_->ScrollX(),
                  form_->Scale(bounds_.top) - form_->ScrollY(), form_->Scale(bounds_.width),
                  form_->Scale(bounds_.height), SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-bool TWinControl::HandleFocusKeys(unsigned message, std::uintptr_t wParam) {
-    if (message == WM_KEYDOWN && wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0) {
-        form_->FocusNext(this, GetKeyState(VK_SHIFT) >= 0);
-        return true;
-    }
-    if (message == WM_CHAR && (wParam == L'\t' || wParam == L'\r')) return true;
-    return false;
+    // The controls that take the focus are the system's own, which draw in
+    // the font they are given; a label draws itself in the form's fonts.
+    if (GetWindowLongW(handle_, GWL_STYLE) & WS_TABSTOP)
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->SystemControlFont(*this)), TRUE);
 }
 
 std::intptr_t TWinControl::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (HandleFocusKeys(message, wParam)) return 0;
+    if (message == WM_KEYDOWN && wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        form_->FocusNext(this, GetKeyState(VK_SHIFT) >= 0);
+        return 0;
+    }
+    if (message == WM_CHAR && (wParam == L'\t' || wParam == L'\r')) return 0;
     return Default(message, wParam, lParam);
 }
 

@@ -31,6 +31,10 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
+// A control's ID (what its WM_COMMAND carries) is this plus its place among
+// its form's controls: above the IDs Windows gives meanings (IDOK ...).
+constexpr int kFirstControlId = 100;
+
 }  // namespace forms::win32
 
 class TWinControl : public TObject {
@@ -64,19 +68,22 @@ public:
 
     // Called by the form when its scale or its font changed: puts the window
     // at its scaled place and gives it its font.
-    virtual void Place();
+    void Place();
+
+    // Called by the form with each notification (WM_COMMAND) the window
+    // sends it; the default does nothing.
+    virtual void Command(unsigned /*notification*/) {}
 
 protected:
     TWinControl(TForm* form, const char* className, const wchar_t* windowClass, unsigned long style,
                 unsigned long exStyle);
 
     // Messages to the window pass here first (it is subclassed); the default
-    // passes them on to the system's window class.
+    // passes them on to the system's window class, but for Tab and Shift+Tab,
+    // which move the focus on through the form, and the character they and
+    // Enter would make, dropped so that no control beeps at it.
     virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     std::intptr_t Default(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    // Tab and Shift+Tab move the focus on through the form; the character
-    // they and Enter would make is dropped, so that no control beeps at it.
-    bool HandleFocusKeys(unsigned message, std::uintptr_t wParam);
 
 private:
     static std::intptr_t __stdcall SubclassProc(HWND window, unsigned message, std::uintptr_t wParam,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/win32/Win32Support.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -9,25 +10,6 @@
 namespace forms::win32 {
 
 namespace {
-
-std::wstring Utf8ToWide(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring wide(size_t(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), size);
-    return wide;
-}
-
-std::optional<std::string> WideToUtf8(std::wstring_view text) {
-    if (text.empty()) return std::string();
-    const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), int(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::nullopt;  // a lone surrogate
-    std::string utf8(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), int(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-    return utf8;
-}
 
 template <class Function>
 Function System(const char* module, const char* name) {
@@ -46,30 +28,61 @@ bool FaceInstalled(const std::wstring& face) {
     wanted.lfCharSet = DEFAULT_CHARSET;
     face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
     bool found = false;
-    const HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExW(dc, &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
+    EnumFontFamiliesExW(ScopedGetDC(nullptr), &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
+}
+
+constexpr UINT kCodePage936 = 936;
+
+// Code page 936 as the controls' UTF-16, or std::nullopt where `text` holds
+// bytes that make no character.
+std::optional<std::wstring> Cp936ToWide(std::string_view text) {
+    if (text.empty()) return std::wstring();
+    const int size =
+        MultiByteToWideChar(kCodePage936, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
+    if (size <= 0) return std::nullopt;
+    std::wstring wide(size_t(size), L'\0');
+    MultiByteToWideChar(kCodePage936, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), wide.data(), size);
+    return wide;
+}
+
+// UTF-16 as code page 936, with no look-alikes: each unit without a form of
+// its own (a lone surrogate too) is '?', and *replaced (if given) tells
+// whether one was.
+std::string WideToCp936(std::wstring_view text, BOOL* replaced) {
+    if (text.empty()) return {};
+    const int size = WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()),
+                                         nullptr, 0, "?", replaced);
+    std::string bytes(size_t(std::max(size, 0)), '\0');
+    WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), bytes.data(), size,
+                        "?", replaced);
+    return bytes;
 }
 
 }  // namespace
 
 std::wstring FromCp936(std::string_view text) {
-    return Utf8ToWide(platform::Cp936ToUtf8Replacing(text));
+    if (auto whole = Cp936ToWide(text)) return *std::move(whole);
+    std::wstring wide;
+    while (!text.empty()) {
+        const size_t length = platform::Cp936CharLength(text, 0);
+        const auto one = Cp936ToWide(text.substr(0, length));
+        // A lead and a trail byte that make no character: the trail byte may
+        // start one of its own.
+        wide += one ? *one : std::wstring(1, L'\uFFFD');
+        text.remove_prefix(one ? length : 1);
+    }
+    return wide;
 }
 
 std::optional<std::string> ToCp936(std::wstring_view text) {
-    const std::optional<std::string> utf8 = WideToUtf8(text);
-    if (!utf8) return std::nullopt;
-    return platform::Utf8ToCp936(*utf8);
+    BOOL replaced = FALSE;
+    std::string bytes = WideToCp936(text, &replaced);
+    return replaced ? std::nullopt : std::optional(std::move(bytes));
 }
 
 std::string ToCp936Replacing(std::wstring_view text) {
-    std::wstring whole(text);
-    for (wchar_t& c : whole) {
-        if (c >= 0xD800 && c <= 0xDFFF) c = L'?';  // a surrogate pair has no code page 936 form either
-    }
-    return platform::Utf8ToCp936Replacing(WideToUtf8(whole).value_or(std::string()));
+    return WideToCp936(text, nullptr);
 }
 
 std::wstring WindowText(HWND window) {
@@ -87,9 +100,7 @@ unsigned DpiOf(HWND window) {
         const UINT dpi = dpiForWindow(window);
         if (dpi) return dpi;
     }
-    const HDC dc = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const int dpi = GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSY);
     return dpi > 0 ? unsigned(dpi) : 96;
 }
 
@@ -125,10 +136,12 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text) {
     std::vector<char> present(text.size());
     if (text.empty()) return present;
     std::vector<WORD> glyphs(text.size());
-    const HGDIOBJ old = SelectObject(dc, font);
-    const DWORD done =
-        GetGlyphIndicesW(dc, text.data(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    SelectObject(dc, old);
+    DWORD done;
+    {
+        const ScopedSelectObject select(dc, font);
+        done =
+            GetGlyphIndicesW(dc, text.data(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    }
     for (size_t i = 0; i < text.size(); ++i) {
         if (done == GDI_ERROR)
             present[i] = text[i] < 0x80;  // a font that cannot tell: ASCII only
@@ -136,10 +149,6 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text) {
             present[i] = glyphs[i] != 0xFFFF;
     }
     return present;
-}
-
-FontCache::~FontCache() {
-    for (const auto& entry : fonts_) DeleteObject(entry.second);
 }
 
 HFONT FontCache::Get(const FontSpec& spec, unsigned dpi) {
@@ -157,17 +166,15 @@ HFONT FontCache::Get(const FontSpec& spec, unsigned dpi) {
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     spec.face.copy(font.lfFaceName, LF_FACESIZE - 1);
     const HFONT made = CreateFontIndirectW(&font);
-    fonts_.emplace(key, made);
-    return made;
+    if (!made) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return fonts_.emplace(key, ScopedGdiObj<HFONT>(made)).first->second;
 }
 
 bool FontCache::DrawsChinese(const FontSpec& spec, unsigned dpi) {
     const auto found = drawsChinese_.find(spec.face);
     if (found != drawsChinese_.end()) return found->second;
     // 汉 and 字: a face with either draws Chinese.
-    const HDC dc = GetDC(nullptr);
-    const std::vector<char> present = GlyphsPresent(dc, Get(spec, dpi), L"\u6C49\u5B57");
-    ReleaseDC(nullptr, dc);
+    const std::vector<char> present = GlyphsPresent(ScopedGetDC(nullptr), Get(spec, dpi), L"\u6C49\u5B57");
     const bool draws = present[0] || present[1];
     drawsChinese_.emplace(spec.face, draws);
     return draws;

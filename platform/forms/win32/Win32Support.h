@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/win32/TWinControl.h"
@@ -33,6 +34,47 @@ std::optional<std::string> ToCp936(std::wstring_view text);
 std::string ToCp936Replacing(std::wstring_view text);
 
 std::wstring WindowText(HWND window);
+
+// A window's device context (the screen's for no window), released with it.
+// Each owner below does nothing at its end where it holds no object.
+class ScopedGetDC {
+public:
+    explicit ScopedGetDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~ScopedGetDC() { ReleaseDC(window_, dc_); }
+    ScopedGetDC(const ScopedGetDC&) = delete;
+    operator HDC() const { return dc_; }
+
+private:
+    const HWND window_;
+    const HDC dc_;
+};
+
+// An object selected into a device context; the one it replaced comes back
+// at the end of the scope.
+class ScopedSelectObject {
+public:
+    ScopedSelectObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+    ~ScopedSelectObject() { SelectObject(dc_, old_); }
+    ScopedSelectObject(const ScopedSelectObject&) = delete;
+
+private:
+    const HDC dc_;
+    const HGDIOBJ old_;
+};
+
+// A GDI object (a font, a brush) that it deletes; movable, not copyable.
+template <class Object>
+class ScopedGdiObj {
+public:
+    explicit ScopedGdiObj(Object object) : object_(object) {}
+    ~ScopedGdiObj() { DeleteObject(object_); }
+    ScopedGdiObj(ScopedGdiObj&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ScopedGdiObj& operator=(ScopedGdiObj&&) = delete;
+    operator Object() const { return object_; }
+
+private:
+    Object object_;
+};
 
 // The resolution of a window's monitor (96 where Windows cannot tell one per
 // window), and system metrics at a resolution.
@@ -51,18 +93,14 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text);
 // deleted with it.
 class FontCache {
 public:
-    FontCache() = default;
-    ~FontCache();
-    FontCache(const FontCache&) = delete;
-    FontCache& operator=(const FontCache&) = delete;
-
-    // `spec.pixels` is the character height at 96 dots per inch.
+    // `spec.pixels` is the character height at 96 dots per inch. Where
+    // Windows makes no such font, the system's GUI font.
     HFONT Get(const FontSpec& spec, unsigned dpi);
     // Whether the face of `spec` draws Chinese characters.
     bool DrawsChinese(const FontSpec& spec, unsigned dpi);
 
 private:
-    std::map<std::pair<std::wstring, int>, HFONT> fonts_;
+    std::map<std::pair<std::wstring, int>, ScopedGdiObj<HFONT>> fonts_;
     std::map<std::wstring, bool> drawsChinese_;
 };
 

@@ -167,5 +167,5 @@ public:
         Record("SetReadOnly");
         readOnly_ = readOnly;
     }
-    void SetTextW(std::wstring_view text) { SetText("SetTextW", text); }
+    void SetTextLinesW(std::wstring_view text) { SetText("SetTextLinesW", text); }
 };
