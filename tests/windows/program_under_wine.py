@@ -20,6 +20,10 @@ import tempfile
 import time
 import zlib
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from desktop import selection_owner  # noqa: E402
+
 SKIP = 77
 GOOD = "\u597d"  # 好
 # As copied from a terminal or an editor: the line with its line feed.
@@ -140,13 +144,21 @@ def run_once(wine, program, reader, build, folder_name, env):
         while forms() > 1 and time.monotonic() < deadline:
             time.sleep(0.3)
 
-        # Another program owns the clipboard, as an editor would.
+        # Another program owns the clipboard, as an editor would. Until it
+        # does, a read of the clipboard goes to its owner before, which may be
+        # Wine's and slow to answer: the owner must be another window first.
+        display = env["DISPLAY"]
+        owner_before = selection_owner(display, "CLIPBOARD")
         clip = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0", "-quiet"],
                                 stdin=subprocess.PIPE, env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         clip.stdin.write(COPIED.encode("utf-8"))
         clip.stdin.close()
         deadline = time.monotonic() + 10
+        while selection_owner(display, "CLIPBOARD") in (0, owner_before):
+            if time.monotonic() > deadline:
+                fail("xclip does not own the clipboard")
+            time.sleep(0.1)
         while subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
                              timeout=10).stdout.decode("utf-8", "replace") != COPIED:
             if time.monotonic() > deadline:
