@@ -124,8 +124,14 @@ def run(wine, program, reader, build, scratch, env):
 
         def state():
             return subprocess.run(["fcitx5-remote"], env=env, capture_output=True, text=True).stdout.strip()
-        subprocess.run(["fcitx5-remote", "-o"], env=env, check=True)
-        wait_for("pinyin switched on", lambda: state() == "2", 10)
+
+        # Under load fcitx5-remote -o has failed (status 1) once in sixteen
+        # runs, just after the input context took the focus: asked again
+        # until fcitx5 says pinyin is on.
+        def switch_on():
+            subprocess.run(["fcitx5-remote", "-o"], env=env, capture_output=True)
+            return state() == "2"
+        wait_for("pinyin switched on", switch_on, 10)
         subprocess.run(["xdotool", "key", "--delay", "100", "h", "a", "o", "space"], env=env, check=True)
 
         def edit_box_text(lines):
