@@ -6,8 +6,7 @@ beside them under their own names; this script leaves those alone.
 
 A reader input is: the key's length, the section name's length (0x80: the
 section is "haoma" and no name follows), a buffer size, the key, the name,
-then the file (see tests/support/ReaderFuzzInput.h). A search input is
-described in tests/support/SearchFuzzInput.h.
+then the file (see tests/support/ReaderFuzzInput.h).
 """
 import os
 import sys
@@ -72,6 +71,9 @@ READER = {
     "long-value-trail": reader(b"[haoma]\r\n" + QI + b"=" + b"x" * 253 + CHANG + b"\r\n", QI, buffer_size=255),
     "nuls": reader(b"[haoma]\r\n\x00=1\r\n" + ZI + b"\x00=2\r\n" + ZI + b"=3", ZI + b"\x00"),
     "lone-lead-bytes": reader(b"[haoma]\r\n\x81=1\r\n\x81 =2\r\n\xfe\x7f=3\r\n\x80=4\r\n\xff", b"\x81"),
+    "ones-and-a-two": reader(b"[haoma]\r\n" + b"1" * 200 + b"\r\n" + b"1" * 40 + b"2" + b"1" * 39 + b"=1", b"1" * 40 + b"2" + b"1" * 39),
+    "brackets-before-key": reader(b"[haoma]\r\nx[[=1\r\n [y]\r\n[" + ZI + b"=2\r\n", b"[" + ZI),
+    "key-after-brackets": reader(b"[haoma]\r\n" + ZI + b"[=0\r\nx[[" + ZI + b"=1\r\n" + ZI + b"=2", ZI),
     "shipped-table-head": reader(open(os.path.join(HERE, "..", "data", "MB.ini"), "rb").read()[:400], "丁".encode("cp936")),
 }
 
@@ -92,25 +94,6 @@ CODEPAGE = {
 }
 
 
-def search(text, needle=b"", start=0, offset=0, a=b"\r", b=b"\n", from_text=False):
-    """A search input; from_text: the needle is text[start:start + len(needle)]."""
-    head = bytes([len(needle) | (0x80 if from_text else 0), start, offset]) + a + b
-    return head + (b"" if from_text else needle) + text
-
-
-ONES = b"1" * 200
-SEARCH = {
-    "line-ends": search(b"[haoma]\r\n" + ZI + b"=30407\r\n" + QI + b"=4480\n", ZI, 3),
-    "key-at-block-edges": search(b"x" * 13 + ZI + b"x" * 15 + ZI + b"x" * 31 + ZI, ZI, 0, 1, b"\xd7", b"\xd6"),
-    "long-needle-from-text": search(bytes(range(256)) * 2, b"\x00" * 90, 7, 31, from_text=True),
-    "ones-and-a-two": search(ONES + b"\n", b"1" * 40 + b"2" + b"1" * 39, 0, 5, b"2", b"2"),
-    "two-then-ones": search(ONES, b"2" + b"1" * 79, 0, 0, b"1", b"2"),
-    "one-byte-needle": search(b"ab" * 40, b"b", 33, 15, b"b", b"b"),
-    "high-bytes": search(b"\x7f\x80\xff\x00" * 20, b"\xff\x00\x7f", 2, 9, b"\xff", b"\x80"),
-    "short-text": search(b"abc", b"abcd", 0, 63),
-}
-
-
 def write(folder, seeds):
     os.makedirs(folder, exist_ok=True)
     for name, data in seeds.items():
@@ -122,4 +105,3 @@ if __name__ == "__main__":
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "corpus")
     write(os.path.join(root, "reader"), READER)
     write(os.path.join(root, "codepage"), CODEPAGE)
-    write(os.path.join(root, "search"), SEARCH)

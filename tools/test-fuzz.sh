@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-FUZZERS="reader codepage search"
+FUZZERS="reader codepage"
 
 if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
     echo "test-fuzz: clang is not installed; fuzzing skipped."
@@ -30,7 +30,7 @@ fi
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
     -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target reader_fuzzer codepage_fuzzer search_fuzzer
+cmake --build "$BUILD" -j"$(nproc)" --target reader_fuzzer codepage_fuzzer
 
 # Fail on the first finding, and leave no core files behind.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:disable_coredump=1}

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/system/ByteSearch.h"
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -291,9 +289,8 @@ enum class Utf8Kind { Ascii, Utf8, Invalid };
 Utf8Kind ClassifyUtf8(std::string_view bytes) {
     bool ascii = true;
     for (std::size_t i = 0; i < bytes.size();) {
-        // Tables are mostly ASCII: runs of it 16 bytes at a time.
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            i = std::min(FindNonAscii(bytes, i), bytes.size());
+            ++i;
             continue;
         }
         const std::size_t n = Utf8CharLength(bytes.substr(i));

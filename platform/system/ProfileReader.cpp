@@ -2,17 +2,38 @@
 #include "platform/system/ProfileReader.h"
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <new>
 
-#include "platform/system/ByteSearch.h"
 #include "platform/system/CodePage.h"
 #include "platform/system/FileBytes.h"
 
 namespace platform {
 
+#ifdef QUORVANE_COUNT_SEARCHES
 namespace {
+thread_local std::uint64_t searched = 0;
+}
+std::uint64_t SearchedBytes() {
+    return searched;
+}
+#endif
+
+namespace {
+
+// The bytes a search of the table went through, counted where the test
+// build counts them: FindByte's (std::string_view::find, which is the C
+// library's memchr), LineEnd's and the key compares'.
+void Searched([[maybe_unused]] std::size_t bytes) {
+#ifdef QUORVANE_COUNT_SEARCHES
+    searched += bytes;
+#endif
+}
+
+std::size_t FindByte(std::string_view text, char c, std::size_t from) {
+    const std::size_t at = text.find(c, from);
+    if (from < text.size()) Searched(std::min(at, text.size() - 1) + 1 - from);
+    return at;
+}
 
 // How the bytes of a text make up its characters, as far as the reader cares:
 // in code page 936 a lead byte and a trail byte make one character, and the
@@ -54,15 +75,13 @@ bool SameText(std::string_view a, std::string_view b, Charset charset) {
     return true;
 }
 
-// A long typed key is rarely letters: each letter byte found is checked for
-// starting a character of its own.
+bool IsLetter(char c) {
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
+
 bool HasSingleByteLetter(std::string_view text, Charset charset) {
-    std::size_t i = 0;  // where a character starts
-    for (std::size_t letter = FindLetter(text, 0); letter != text.npos;
-         letter = FindLetter(text, letter + 1)) {
-        while (i < letter) i += CharLength(text, i, charset);
-        if (i == letter) return true;
-    }
+    for (std::size_t i = 0; i < text.size(); i += CharLength(text, i, charset))
+        if (IsLetter(text[i])) return true;
     return false;
 }
 
@@ -111,7 +130,11 @@ bool Scanner::StartsLine(std::size_t pos) const {
 }
 
 std::size_t Scanner::LineEnd(std::size_t pos) const {
-    return std::min(FindEither(text_, pos, '\r', '\n'), text_.size());
+    const auto end = std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos, text_.size())),
+                                  text_.end(), IsLineBreak);
+    const auto at = static_cast<std::size_t>(end - text_.begin());
+    Searched(std::min(at + 1, text_.size()) - std::min(pos, text_.size()));
+    return at;
 }
 
 std::string_view Scanner::HeaderName(std::size_t bracket) const {
@@ -150,34 +173,32 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 }
 
 // For keys that compare byte for byte: every key line for `key` holds the
-// key's bytes at the start of its line. The key holds no line break. The
-// search also stops at each '[' that may start a line, so that it finds where
-// the section ends in the same pass.
+// key's bytes at the start of its line. The key holds no line break and
+// starts with no blank. Only the places that hold its first byte are looked
+// at, and the '[' before them, which may start the next section.
 std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
-    for (std::size_t from = body;;) {
-        const std::size_t pos = FindCandidate(text_, from, key, '[');
-        if (pos == text_.npos) break;
-        if (StartsLine(pos)) {
-            // the next section's header
-            if (text_[pos] == '[') break;
-            // Only a place that starts a line is compared: comparing a long
-            // key at every place of a long line that nearly holds it would be
-            // quadratic. Without a line break in the key, the compare stops
-            // within the line.
-            if (StandsAt(text_, pos, key)) {
-                // In a key line for `key` blanks or the '=' come next; a
-                // longer key that starts with it goes no further.
-                const std::size_t next = pos + key.size();
-                if (next < text_.size() && (text_[next] == '=' || IsBlank(text_[next])))
-                    if (auto value = ValueAt(pos, key)) return value;
-            }
-            // What the search finds later in this line starts no line either,
-            // and ends up below.
-            from = pos + 1;
+    std::size_t bracket = FindByte(text_, '[', body);
+    for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;) {
+        // the next section's header, if it comes first
+        for (; bracket <= pos; bracket = FindByte(text_, '[', bracket + 1))
+            if (StartsLine(bracket)) return std::nullopt;
+        if (!StartsLine(pos)) {
+            pos = FindByte(text_, key.front(), pos + 1);
             continue;
         }
-        // Nothing later in this line starts a line, nor a header.
-        from = LineEnd(pos);
+        // Only a place that starts a line is compared: comparing a long key
+        // at every place of a long line that nearly holds it would be
+        // quadratic. Without a line break in the key, the compare stops
+        // within the line.
+        const auto same = std::mismatch(key.begin(), key.end(),
+                                        text_.begin() + static_cast<std::ptrdiff_t>(pos), text_.end());
+        Searched(static_cast<std::size_t>(same.first - key.begin()) + 1);
+        // In a key line for `key` blanks or the '=' come next; a longer key
+        // that starts with it goes no further.
+        if (same.first == key.end() && same.second != text_.end() &&
+            (*same.second == '=' || IsBlank(*same.second)))
+            if (auto value = ValueAt(pos, key)) return value;
+        pos = FindByte(text_, key.front(), pos + 1);
     }
     return std::nullopt;
 }
@@ -202,7 +223,7 @@ std::optional<std::string_view> Scanner::Find(std::string_view section, std::str
     // blanks for every blank of the run: quadratic in a long blank line.
     if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
     // Nor does a stored key hold a line break.
-    if (FindEither(key, 0, '\r', '\n') != key.npos) return std::nullopt;
+    if (std::any_of(key.begin(), key.end(), IsLineBreak)) return std::nullopt;
     const auto body = SectionBody(section);
     if (!body) return std::nullopt;
     if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);

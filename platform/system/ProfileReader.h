@@ -74,4 +74,11 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
                               std::size_t bufferSize, const std::filesystem::path& file,
                               const TableLimits& limits = kTableLimits);
 
+#ifdef QUORVANE_COUNT_SEARCHES
+// A seam for the tests alone, never built into the program: how many bytes
+// this thread's reader searches have gone through so far, so that the cost of
+// a query can be counted instead of timed.
+std::uint64_t SearchedBytes();
+#endif
+
 }  // namespace platform

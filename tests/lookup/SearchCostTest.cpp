@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lookup/QueryCode.h"
-#include "platform/system/ByteSearch.h"
+#include "platform/system/ProfileReader.h"
 #include "support/ProcessStats.h"
 #include "support/TempDir.h"
 
@@ -78,8 +78,8 @@ TEST(HostileSearch, KeysThatDefeatTheUsualSearchesCostLinearTime) {
         std::printf("[ report   ] %s: %llu bytes searched, %.2f times the table\n", c.name,
                     static_cast<unsigned long long>(searched),
                     static_cast<double>(searched) / c.table.size());
-        // A few passes: the encoding check, the candidates (two bytes a
-        // place), the walks to the lines' ends.
+        // A few passes: the '[' that may end the section, the places of the
+        // key's first byte, the walks to the lines' ends.
         EXPECT_LE(searched, 6 * c.table.size());
         // And at least one: no answer comes without a look at every byte of
         // these tables (deciding the encoding of one that is all ASCII takes

@@ -11,7 +11,6 @@
 
 #include "support/CodePageOracle.h"
 #include "support/ReaderFuzzInput.h"
-#include "support/SearchFuzzInput.h"
 
 namespace {
 
@@ -37,12 +36,6 @@ TEST(FuzzCorpus, ReaderInputsAgreeWithTheReference) {
 
 TEST(FuzzCorpus, CodePageInputsKeepTheConversionsPromises) {
     CheckCorpus(std::filesystem::path(QUORVANE_FUZZ_CORPUS) / "codepage", testing_support::CheckCodePage);
-}
-
-TEST(FuzzCorpus, SearchInputsAgreeWithThePlainSearches) {
-    CheckCorpus(std::filesystem::path(QUORVANE_FUZZ_CORPUS) / "search", [](const std::string& bytes) {
-        return testing_support::CheckSearch(testing_support::DecodeSearchInput(bytes));
-    });
 }
 
 }  // namespace
