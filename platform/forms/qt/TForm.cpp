@@ -29,6 +29,8 @@ TForm::TForm() {
     (void)factoryInstalled;
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
+    // No frame inside the window's, and no focus of its own: Tab goes from
+    // control to control.
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     QPalette colours = palette();
