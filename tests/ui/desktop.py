@@ -21,7 +21,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(SOURCES, "tools"))
 import make_form  # noqa: E402
 
 SKIP = 77
@@ -32,8 +33,7 @@ MISSING = "癋"  # in code page 936, without a code in Unihan
 NOT_FOUND_LINES = ["没有这个字", "请等待更新"]
 # The main window as designed: its size (the outer size), and where each
 # control is in its content, by name.
-DESIGN = make_form.read_form(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui",
-                                          "Unit1.ui"))
+DESIGN = make_form.read_form(os.path.join(SOURCES, "ui", "Unit1.ui"))
 DESIGN_SIZE = DESIGN.top.bounds[2:]
 BOXES = {control.name: control.bounds for control in DESIGN.controls}
 # Every wait is this many times longer where the program runs slower, as
