@@ -58,8 +58,8 @@ void TForm::ApplyFont() {
 
 void TForm::childEvent(QChildEvent* event) {
     QScrollArea::childEvent(event);
-    // The scroll area's own parts were added before the form was; a widget
-    // added since, but a window, is a control.
+    // The scroll area's own parts were added in its constructor, before this
+    // handler took over; a widget added since, but a window, is a control.
     if (event->added() && event->child()->isWidgetType() && widget()) {
         auto* control = static_cast<QWidget*>(event->child());
         if (!control->isWindow()) control->setParent(widget());
