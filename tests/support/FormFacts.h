@@ -2,12 +2,15 @@
 // A built form's facts, written as tools/make_form.py writes them from the
 // form description (the format is described at the top of the script): the
 // form tests dump what they built and compare it line by line with the file
-// the build made.
+// the build made. The other window tests read the file back (Read) for the
+// places, sizes and names of the form as designed.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,6 +109,63 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
         start = end + 1;
     }
     return lines;
+}
+
+// What Escaped() escaped, as it was.
+inline std::string Unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+// A form's facts read back: the form and its controls, and its tab order.
+struct Form {
+    std::vector<Object> objects;  // the form first, then its controls in creation order
+    std::vector<std::string> tabOrder;
+
+    // The object named `name`; an empty one where there is none.
+    Object Named(std::string_view name) const {
+        const auto found =
+            std::find_if(objects.begin(), objects.end(), [&](const Object& o) { return o.name == name; });
+        return found == objects.end() ? Object{} : *found;
+    }
+};
+
+// The facts file at `path`. A file that cannot be read, or lines of another
+// shape, give no objects.
+inline Form Read(const std::string& path) {
+    Form form;
+    for (const std::string& line : ReadLines(path)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        if (!line.empty() && line.back() == '\t') fields.emplace_back();
+        if (!fields.empty() && fields[0] == "tabOrder") {
+            form.tabOrder.assign(fields.begin() + 1, fields.end());
+        } else if (fields.size() == 11) {
+            Object o;
+            o.name = fields[0];
+            o.className = fields[1];
+            o.x = std::stoi(fields[2]);
+            o.y = std::stoi(fields[3]);
+            o.width = std::stoi(fields[4]);
+            o.height = std::stoi(fields[5]);
+            o.fontFamily = fields[6] == "-" ? std::string() : Unescaped(fields[6]);
+            o.fontPixelSize = std::stoi(fields[7]);
+            o.colour = fields[8] == "-" ? std::string() : fields[8];
+            o.readOnly = fields[9] == "readOnly";
+            o.text = Unescaped(fields[10]);
+            form.objects.push_back(o);
+        }
+    }
+    return form;
 }
 
 // Both lists, one line each, for a failure message.

@@ -70,12 +70,12 @@ form_facts::Object FactsOfControl(QWidget& control) {
     return facts;
 }
 
-// The form's controls: its children that are form classes (not its scroll
-// bars), in creation order.
+// The form's controls: every widget in its content, the area that scrolls,
+// in creation order.
 QList<QWidget*> Controls(TForm& form) {
     QList<QWidget*> controls;
-    for (QObject* child : form.children()) {
-        if (child->isWidgetType() && dynamic_cast<TObject*>(child)) controls << static_cast<QWidget*>(child);
+    for (QObject* child : form.widget()->children()) {
+        if (child->isWidgetType()) controls << static_cast<QWidget*>(child);
     }
     return controls;
 }

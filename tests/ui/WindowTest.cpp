@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The main window as a person meets it: its controls, their texts, fonts and
-// places, the tab order, the queries, and resizing. It looks codes up in a
-// small code table that the test writes beside itself, where the program
-// reads its table.
+// The main window as a person meets it: the window, the fonts and colours
+// its controls take from it, the tab order, the queries, and resizing. The
+// form as designed (its controls' places, sizes and order) is read from the
+// facts that the build writes from Unit1.ui; ui_form_facts_tests checks that
+// the form is built as they say. It looks codes up in a small code table
+// that the test writes beside itself, where the program reads its table.
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -23,6 +26,7 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "support/FormFacts.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
 
@@ -46,6 +50,36 @@ const QByteArray kTable = QByteArray(
     "\xBA\xC3?=8001\r\n");
 
 enum class Trigger { Mouse, Space, Return, Enter };
+
+// The form as designed.
+const form_facts::Form& Design() {
+    static const form_facts::Form design = form_facts::Read(QUORVANE_UNIT1_FACTS);
+    return design;
+}
+
+QRect Box(const form_facts::Object& o) {
+    return QRect(o.x, o.y, o.width, o.height);
+}
+
+QRect Box(const char* name) {
+    return Box(Design().Named(name));
+}
+
+QSize DesignSize() {
+    return Box(Design().objects.at(0)).size();
+}
+
+// The area from the form's top left corner that its controls cover.
+QSize ControlsExtent() {
+    QRect covered;
+    for (size_t i = 1; i < Design().objects.size(); ++i) covered |= Box(Design().objects[i]);
+    return QSize(covered.right() + 1, covered.bottom() + 1);
+}
+
+// Where `widget` is in the window's client area.
+QRect InWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
 
 }  // namespace
 
@@ -84,6 +118,7 @@ private:
         return control;
     }
     void Query(const QString& text, Trigger trigger = Trigger::Mouse);
+    void ResizeTo(QSize size);
     QString Shown() const { return Control<TLabel>("d2")->text(); }
 
     std::unique_ptr<TForm1> form_;
@@ -91,6 +126,7 @@ private:
 };
 
 void WindowTest::initTestCase() {
+    QVERIFY2(Design().objects.size() > 1, QUORVANE_UNIT1_FACTS);
     tablePath_ = form_fixture::WriteTableBesideProgram(kTable);
     QVERIFY(!tablePath_.isEmpty());
 }
@@ -138,21 +174,24 @@ void WindowTest::Query(const QString& text, Trigger trigger) {
     }
 }
 
+void WindowTest::ResizeTo(QSize size) {
+    form_->resize(size);
+    QTRY_COMPARE(form_->size(), size);
+    // The scroll area shows or hides its bars on a queued call.
+    QCoreApplication::sendPostedEvents(form_.get(), QEvent::MetaCall);
+}
+
 void WindowTest::windowFacts() {
-    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
     // The design size is the outer size; where there is no frame, that is
     // the client size.
     const QMargins frame = form_->windowHandle()->frameMargins();
-    QCOMPARE(form_->frameGeometry().size(), QSize(310, 380));
-    QCOMPARE(form_->size(), QSize(310 - frame.left() - frame.right(), 380 - frame.top() - frame.bottom()));
+    QCOMPARE(form_->frameGeometry().size(), DesignSize());
+    QCOMPARE(form_->size(), DesignSize().shrunkBy(frame));
     const QRect screen = form_->screen()->geometry();
     const QRect outer = form_->frameGeometry();
     QCOMPARE(outer.topLeft(), QPoint(screen.x() + (screen.width() - outer.width()) / 2,
                                      screen.y() + (screen.height() - outer.height()) / 2));
     QCOMPARE(form_->palette().color(QPalette::Window), form_->palette().color(QPalette::Button));
-    QCOMPARE(form_->font().families().value(0), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form_->font().pixelSize(), 11);
     QCOMPARE(form_->font().weight(), QFont::Normal);
     QVERIFY(!form_->font().italic() && !form_->font().underline() && !form_->font().strikeOut());
     const Qt::WindowFlags flags = form_->windowFlags();
@@ -163,17 +202,17 @@ void WindowTest::windowFacts() {
     QCOMPARE(form_->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QVERIFY(!form_->horizontalScrollBar()->isVisible());
     QVERIFY(!form_->verticalScrollBar()->isVisible());
-    QVERIFY(Control<TEdit>("d1")->hasFocus());
+    QVERIFY(Control<QWidget>(Design().tabOrder.at(0).c_str())->hasFocus());
     QCOMPARE(Shown(), QString());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form_.get());
     QCOMPARE(accessible->role(), QAccessible::Window);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Form1"));
+    QCOMPARE(accessible->text(QAccessible::Name), form_->windowTitle());
     // The edit box is named by the label that captions it, as a screen reader
     // announces it.
     QCOMPARE(QAccessible::queryAccessibleInterface(Control<TEdit>("d1"))->text(QAccessible::Name),
-             QStringLiteral("输入汉字："));
+             Control<TLabel>("Label2")->text());
 
-    // The credit line fits its box at 8 px.
+    // The credit line fits its box.
     TLabel* credit = Control<TLabel>("Label4");
     const QFontMetrics metrics(credit->font());
     QVERIFY(metrics.horizontalAdvance(credit->text()) <= credit->width());
@@ -182,101 +221,69 @@ void WindowTest::windowFacts() {
 
 void WindowTest::controlFacts_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<QColor>("colour");  // invalid: the window-text colour
-
-    const QColor windowText;
-    QTest::newRow("Label3") << "Label3"
-                            << "TLabel" << QRect(80, 152, 73, 17) << "四角号码：" << 13 << windowText;
-    QTest::newRow("Label1") << "Label1"
-                            << "TLabel" << QRect(56, 32, 201, 25) << "Quorvane1.0" << 19 << windowText;
-    QTest::newRow("Label2") << "Label2"
-                            << "TLabel" << QRect(80, 80, 73, 17) << "输入汉字：" << 13 << windowText;
-    QTest::newRow("d2") << "d2"
-                        << "TLabel" << QRect(152, 152, 129, 41) << "" << 13 << windowText;
-    QTest::newRow("Label4") << "Label4"
-                            << "TLabel" << QRect(80, 203, 137, 17) << "码表：Unicode Unihan 16.0" << 8
-                            << QColor(Qt::red);
-    QTest::newRow("d1") << "d1"
-                        << "TEdit" << QRect(152, 77, 57, 21) << "" << 11 << windowText;
-    QTest::newRow("Button1") << "Button1"
-                             << "TButton" << QRect(112, 112, 75, 25) << "查询" << 11 << windowText;
-    QTest::newRow("Memo1")
-        << "Memo1"
-        << "TMemo" << QRect(24, 224, 257, 105)
-        << "口诀：\n\n一横(提)二竖(撇)三点捺，叉四插五方块六(门)。\n角七八八(人)九是小，点下有横变零头。"
-        << 11 << windowText;
+    for (size_t i = 1; i < Design().objects.size(); ++i)
+        QTest::newRow(Design().objects[i].name.c_str()) << QString::fromStdString(Design().objects[i].name);
 }
 
+// Each control where it was designed in the window's client area, with the
+// form's font where it has none of its own, the form's text colour where it
+// has none of its own, and a label opaque in the window's colour.
 void WindowTest::controlFacts() {
     QFETCH(QString, name);
-    QFETCH(QString, kind);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    QFETCH(int, pixelSize);
-    QFETCH(QColor, colour);
-
-    QWidget* control = form_->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->metaObject()->className(), kind.toLatin1());
-    QCOMPARE(control->parentWidget(), form_.get());
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->font().pixelSize(), pixelSize);
-    QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
+    const form_facts::Object designed = Design().Named(name.toStdString());
+    const form_facts::Object& form = Design().objects.at(0);
+    QWidget* control = Control<QWidget>(qPrintable(name));
+    QCOMPARE(InWindow(control), Box(designed));
+    const form_facts::Object& font = designed.fontFamily.empty() ? form : designed;
+    QCOMPARE(control->font().families().value(0), QString::fromStdString(font.fontFamily));
+    QCOMPARE(control->font().pixelSize(), font.fontPixelSize);
     QCOMPARE(control->font().weight(), QFont::Normal);
     QVERIFY(!control->font().italic() && !control->font().underline());
-    if (kind == QLatin1String("TLabel")) {
-        auto* label = static_cast<TLabel*>(control);
-        QCOMPARE(label->text(), text);
-        const QColor expected = colour.isValid() ? colour : form_->palette().color(QPalette::WindowText);
+    if (auto* label = qobject_cast<TLabel*>(control)) {
+        const QColor expected = designed.colour.empty() ? form_->palette().color(QPalette::WindowText)
+                                                        : QColor(QString::fromStdString(designed.colour));
         QCOMPARE(label->palette().color(QPalette::WindowText), expected);
-        // Opaque in the window's colour.
         QVERIFY(label->autoFillBackground());
         QCOMPARE(label->palette().color(QPalette::Window), form_->palette().color(QPalette::Window));
-    } else if (kind == QLatin1String("TEdit")) {
-        QCOMPARE(static_cast<TEdit*>(control)->text(), text);
-    } else if (kind == QLatin1String("TButton")) {
-        QCOMPARE(static_cast<TButton*>(control)->text(), text);
-    } else {
-        auto* memo = static_cast<TMemo*>(control);
-        QCOMPARE(memo->toPlainText(), text);
-        QVERIFY(memo->isReadOnly());
     }
 }
 
 void WindowTest::creationOrder() {
     // Later controls paint over earlier ones where their boxes touch (Label3
-    // and d2 share the column x = 152).
-    const QStringList controls = {"Label3", "Label1", "Label2", "d2", "Label4", "d1", "Button1", "Memo1"};
+    // and d2 share a column).
+    QStringList controls;
+    for (size_t i = 1; i < Design().objects.size(); ++i)
+        controls << QString::fromStdString(Design().objects[i].name);
     QStringList order;
-    for (QObject* child : form_->children()) {
-        if (controls.contains(child->objectName())) order << child->objectName();
-    }
+    for (QObject* child : form_->widget()->children()) order << child->objectName();
     QCOMPARE(order, controls);
 
     // And the column they share shows d2's background over Label3.
-    TLabel* caption = Control<TLabel>("Label3");
-    caption->setText(QStringLiteral("████████"));
+    const QRect caption = Box("Label3");
+    const QRect result = Box("d2");
+    QVERIFY(caption.intersects(result) && caption.left() < result.left());
+    Control<TLabel>("Label3")->setText(QStringLiteral("████████████"));
     const QImage shown = ink::Render(form_.get());
     const QColor face = form_->palette().color(QPalette::Window);
-    QVERIFY(ink::HasInk(shown, QRect(140, 152, 10, 17), face));
-    QVERIFY(!ink::HasInk(shown, QRect(152, 152, 1, 17), face));
+    QVERIFY(ink::HasInk(shown, QRect(result.left() - 10, caption.top(), 10, caption.height()), face));
+    QVERIFY(!ink::HasInk(shown, QRect(result.left(), caption.top(), 1, caption.height()), face));
 }
 
 void WindowTest::tabOrder_data() {
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QStringList>("visits");
-    QTest::newRow("Tab") << true << QStringList{"Button1", "Memo1", "d1", "Button1"};
-    QTest::newRow("Shift+Tab") << false << QStringList{"Memo1", "Button1", "d1", "Memo1"};
+    // Round the tab order, and on to the next one again.
+    QStringList order;
+    for (const std::string& name : Design().tabOrder) order << QString::fromStdString(name);
+    QStringList backward(order.crbegin(), order.crend());
+    QTest::newRow("Tab") << true << (order.mid(1) << order.first() << order.value(1));
+    QTest::newRow("Shift+Tab") << false << (backward << backward.first());
 }
 
 void WindowTest::tabOrder() {
     QFETCH(bool, forward);
     QFETCH(QStringList, visits);
-    QCOMPARE(QApplication::focusWidget(), Control<TEdit>("d1"));
+    QCOMPARE(QApplication::focusWidget(), Control<QWidget>(Design().tabOrder.at(0).c_str()));
     for (const QString& expected : visits) {
         QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
                         forward ? Qt::NoModifier : Qt::ShiftModifier);
@@ -359,16 +366,22 @@ void WindowTest::enterInTheEditBoxStartsNoQuery() {
 }
 
 void WindowTest::resizing_data() {
-    // The controls cover x 24..280 and y 32..328.
+    // Sizes about the area the controls cover, and the room a scroll bar
+    // takes.
+    const QSize covered = ControlsExtent();
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("horizontalBar");
     QTest::addColumn<bool>("verticalBar");
-    QTest::newRow("grown") << QSize(640, 700) << false << false;
-    QTest::newRow("just wide and high enough") << QSize(281, 329) << false << false;
-    QTest::newRow("too narrow") << QSize(250, 380) << true << false;
-    QTest::newRow("too low") << QSize(310, 300) << false << true;
-    QTest::newRow("too small both ways") << QSize(200, 200) << true << true;
-    QTest::newRow("narrow enough that the bar it needs makes it too low") << QSize(270, 335) << true << true;
+    QTest::newRow("grown") << DesignSize() * 2 << false << false;
+    QTest::newRow("just wide and high enough") << covered << false << false;
+    QTest::newRow("too narrow, high enough for the bar") << covered + QSize(-1, bar) << true << false;
+    QTest::newRow("too low, wide enough for the bar") << covered + QSize(bar, -1) << false << true;
+    QTest::newRow("too small both ways") << covered / 2 << true << true;
+    QTest::newRow("narrow enough that the bar it needs makes it too low")
+        << covered + QSize(-1, bar - 1) << true << true;
+    QTest::newRow("low enough that the bar it needs makes it too narrow")
+        << covered + QSize(bar - 1, -1) << true << true;
 }
 
 void WindowTest::resizing() {
@@ -376,64 +389,70 @@ void WindowTest::resizing() {
     QFETCH(bool, horizontalBar);
     QFETCH(bool, verticalBar);
     QHash<QString, QRect> before;
-    for (QWidget* child : form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!child->objectName().isEmpty()) before.insert(child->objectName(), child->geometry());
-    QCOMPARE(before.size(), 8);
+    for (QWidget* child : form_->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        before.insert(child->objectName(), InWindow(child));
+    QCOMPARE(size_t(before.size()), Design().objects.size() - 1);
 
-    form_->resize(size);
-    QTRY_COMPARE(form_->size(), size);
+    ResizeTo(size);
     QCOMPARE(form_->horizontalScrollBar()->isVisible(), horizontalBar);
     QCOMPARE(form_->verticalScrollBar()->isVisible(), verticalBar);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        QCOMPARE(Control<QWidget>(qPrintable(it.key()))->geometry(), it.value());
+        QCOMPARE(InWindow(Control<QWidget>(qPrintable(it.key()))), it.value());
     // The bars lie along the window's edges, over the controls.
-    if (verticalBar) QCOMPARE(form_->verticalScrollBar()->geometry().right(), size.width() - 1);
-    if (horizontalBar) QCOMPARE(form_->horizontalScrollBar()->geometry().bottom(), size.height() - 1);
+    if (verticalBar) QCOMPARE(InWindow(form_->verticalScrollBar()).right(), size.width() - 1);
+    if (horizontalBar) QCOMPARE(InWindow(form_->horizontalScrollBar()).bottom(), size.height() - 1);
 
     // Back to the design size: no bars, nothing moved.
-    form_->resize(310, 380);
-    QTRY_COMPARE(form_->size(), QSize(310, 380));
+    ResizeTo(DesignSize());
     QVERIFY(!form_->horizontalScrollBar()->isVisible());
     QVERIFY(!form_->verticalScrollBar()->isVisible());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        QCOMPARE(Control<QWidget>(qPrintable(it.key()))->geometry(), it.value());
+        QCOMPARE(InWindow(Control<QWidget>(qPrintable(it.key()))), it.value());
 }
 
 void WindowTest::shrunkFormScrolls() {
-    form_->resize(200, 200);
-    QTRY_COMPARE(form_->size(), QSize(200, 200));
+    const QSize covered = ControlsExtent();
+    const QSize small = covered * 2 / 3;
+    ResizeTo(small);
     QScrollBar* vertical = form_->verticalScrollBar();
     QScrollBar* horizontal = form_->horizontalScrollBar();
-    TMemo* memo = Control<TMemo>("Memo1");
+    QVERIFY(vertical->isVisible() && horizontal->isVisible());
+    const QRect view = InWindow(form_->viewport());
+    QCOMPARE(view.size(), small - QSize(vertical->width(), horizontal->height()));
+    // The last control in the tab order and the first.
+    const char* last = Design().tabOrder.back().c_str();
+    const char* first = Design().tabOrder.front().c_str();
+    QWidget* lastControl = Control<QWidget>(last);
+    QWidget* firstControl = Control<QWidget>(first);
 
-    // To the bottom right: the memo's far corner comes into view.
+    // To the bottom right: the far corner of the controls' area comes into
+    // view, and the controls move with it.
     vertical->setValue(vertical->maximum());
     horizontal->setValue(horizontal->maximum());
-    const QRect view(0, 0, 200 - vertical->width(), 200 - horizontal->height());
-    QCOMPARE(memo->geometry(), QRect(24 - horizontal->value(), 224 - vertical->value(), 257, 105));
-    QCOMPARE(memo->geometry().right(), view.right());
-    QCOMPARE(memo->geometry().bottom(), view.bottom());
+    QCOMPARE(form_->widget()->mapTo(form_.get(), QPoint(covered.width(), covered.height())),
+             view.bottomRight() + QPoint(1, 1));
+    QCOMPARE(InWindow(lastControl), Box(last).translated(-horizontal->value(), -vertical->value()));
 
-    // The wheel scrolls back up.
+    // The wheel over the window scrolls back up.
     const int before = vertical->value();
-    QWheelEvent wheel(QPointF(50, 50), form_->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+    QWheelEvent wheel(QPointF(5, 5), form_->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form_.get(), &wheel);
+    QApplication::sendEvent(form_->viewport(), &wheel);
     QVERIFY(vertical->value() < before);
 
     // Tab to a control out of view scrolls it into view.
     vertical->setValue(vertical->maximum());
-    Control<TMemo>("Memo1")->setFocus();
-    QTest::keyClick(memo, Qt::Key_Tab);
-    TEdit* d1 = Control<TEdit>("d1");
-    QVERIFY(d1->hasFocus());
-    QVERIFY(view.contains(d1->geometry()));
+    horizontal->setValue(horizontal->maximum());
+    QVERIFY(!view.contains(InWindow(firstControl)));
+    lastControl->setFocus();
+    QTest::keyClick(lastControl, Qt::Key_Tab);
+    QVERIFY(firstControl->hasFocus());
+    QVERIFY(view.contains(InWindow(firstControl)));
 
     // Grown again, everything is back in place.
-    form_->resize(310, 380);
-    QTRY_COMPARE(form_->size(), QSize(310, 380));
-    QCOMPARE(memo->geometry(), QRect(24, 224, 257, 105));
-    QCOMPARE(d1->geometry(), QRect(152, 77, 57, 21));
+    ResizeTo(DesignSize());
+    QCOMPARE(InWindow(lastControl), Box(last));
+    QCOMPARE(InWindow(firstControl), Box(first));
 }
 
 QTEST_MAIN(WindowTest)

@@ -6,6 +6,8 @@ however the test ends. On it: a private X server (start_display), a session
 bus with the accessibility bus (start_buses), the program itself
 (start_program), and the program's window as a screen reader sees it (Form).
 Xlib is reached through ctypes for the few calls xdotool has no command for.
+The window as designed (DESIGN) is read from ui/Unit1.ui by the reader that
+makes the form (tools/make_form.py).
 """
 import contextlib
 import ctypes
@@ -19,15 +21,21 @@ import sys
 import tempfile
 import time
 
+SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(SOURCES, "tools"))
+import make_form  # noqa: E402
+
 SKIP = 77
 SCREEN = (1280, 1024)
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 FOUND = ("好", "47447")
 MISSING = "癋"  # in code page 936, without a code in Unihan
 NOT_FOUND_LINES = ["没有这个字", "请等待更新"]
-# Where the controls are in the window's content, as Unit1.ui places them.
-EDIT_BOX = (152, 77, 57, 21)
-RESULT_LABEL = (152, 152, 129, 41)
+# The main window as designed: its size (the outer size), and where each
+# control is in its content, by name.
+DESIGN = make_form.read_form(os.path.join(SOURCES, "ui", "Unit1.ui"))
+DESIGN_SIZE = DESIGN.top.bounds[2:]
+BOXES = {control.name: control.bounds for control in DESIGN.controls}
 # Every wait is this many times longer where the program runs slower, as
 # under the sanitizers: QUORVANE_TIMEOUT_SCALE=4.
 TIMEOUT_SCALE = float(os.environ.get("QUORVANE_TIMEOUT_SCALE", "1"))
@@ -390,8 +398,8 @@ class Form:
                                lambda a: a.getRole() == pyatspi.ROLE_FRAME and a.name == "Form1")
         self.button = self.find("the button 查询",
                                 lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "查询")
-        self.entry = self.control("the edit box", pyatspi.ROLE_TEXT, EDIT_BOX)
-        self.result = self.control("the result label", pyatspi.ROLE_LABEL, RESULT_LABEL)
+        self.entry = self.control("the edit box", pyatspi.ROLE_TEXT, BOXES["d1"])
+        self.result = self.control("the result label", pyatspi.ROLE_LABEL, BOXES["d2"])
 
     def find(self, what, test):
         return wait_for(what, lambda: next((a for a in accessibles(self.application) if test(a)), None))

@@ -17,8 +17,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-from desktop import (FOUND, MISSING, NOT_FOUND_LINES, SCREEN, TIMEOUT_SCALE, Failure, Form,  # noqa: E402
-                     bind_keys, click, close_window, require_accessibility, run_test, start_buses,
+from desktop import (DESIGN_SIZE, FOUND, MISSING, NOT_FOUND_LINES, SCREEN, TIMEOUT_SCALE, Failure,  # noqa: E402
+                     Form, bind_keys, click, close_window, require_accessibility, run_test, start_buses,
                      start_display, start_program, wait_for, window_geometry, x_window)
 
 
@@ -32,8 +32,8 @@ def test(session, program):
     window = x_window(session, app)
     x, y, width, height = window_geometry(session, window)
     print(f"window at {x},{y}, {width}x{height}, shown after {time.monotonic() - started:.1f} s")
-    if (width, height) != (310, 380):
-        raise Failure(f"window is {width}x{height}, not 310x380")
+    if (width, height) != DESIGN_SIZE:
+        raise Failure(f"window is {width}x{height}, not its design size {DESIGN_SIZE[0]}x{DESIGN_SIZE[1]}")
     if (x, y) != ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2):
         raise Failure(f"window at {x},{y} is not centred on the {SCREEN[0]}x{SCREEN[1]} screen")
 

@@ -9,7 +9,7 @@ driven through the accessibility bus, as on X.
 
 - headless (weston's headless backend, no input devices): the program's
   window maps as an xdg-shell toplevel; its outer size, Qt's frame included,
-  is the design size 310 x 380; no scroll bars; setting the edit box's text
+  is the design size (read from ui/Unit1.ui); no scroll bars; setting the edit box's text
   and pressing 查询 through AT-SPI's EditableText and Action answers 47447,
   and the not-found text for a character the table lacks; a screenshot
   (weston's screenshooter) shows the window painted where the compositor
@@ -39,11 +39,10 @@ import textwrap
 import zlib
 
 sys.dont_write_bytecode = True
-from desktop import (FOUND, MISSING, NOT_FOUND_LINES, TIMEOUT_SCALE, Failure, Form, qt_plugin,  # noqa: E402
-                     require, require_accessibility, run_test, skip, start_buses, start_display,
+from desktop import (DESIGN_SIZE, FOUND, MISSING, NOT_FOUND_LINES, TIMEOUT_SCALE, Failure, Form,  # noqa: E402
+                     qt_plugin, require, require_accessibility, run_test, skip, start_buses, start_display,
                      start_program, wait_for)
 
-DESIGN = (310, 380)
 OUTPUT = (800, 600)
 DRAG = (-120, -150)  # the bottom right corner, moved up and left
 SOCKET = "wayland-quorvane"
@@ -110,13 +109,22 @@ def wait_for_view(session, what, test):
 
 
 def form_scroll_bars(form):
-    """The window's own scroll bars (the memo's are its own children), showing or not."""
+    """The window's own scroll bars, showing or not: those in its accessible
+    tree outside its text boxes (the memo's are the memo's own)."""
     pyatspi = form.pyatspi
-    bars = [form.frame.getChildAtIndex(i) for i in range(form.frame.childCount)]
-    bars = [b for b in bars if b is not None and b.getRole() == pyatspi.ROLE_SCROLL_BAR]
-    if len(bars) != 2:
-        raise Failure(f"the window has {len(bars)} scroll bars of its own on the accessibility bus, not 2")
-    return [b.getState().contains(pyatspi.STATE_SHOWING) for b in bars]
+
+    def bars(node):
+        for child in (node.getChildAtIndex(i) for i in range(node.childCount)):
+            if child is None or child.getRole() == pyatspi.ROLE_TEXT:
+                continue
+            if child.getRole() == pyatspi.ROLE_SCROLL_BAR:
+                yield child
+            else:
+                yield from bars(child)
+    found = list(bars(form.frame))
+    if len(found) != 2:
+        raise Failure(f"the window has {len(found)} scroll bars of its own on the accessibility bus, not 2")
+    return [b.getState().contains(pyatspi.STATE_SHOWING) for b in found]
 
 
 def png_pixels(path, rows):
@@ -202,12 +210,12 @@ def headless(session, program):
     view = wait_for_view(session, "the program's window in weston", lambda v: v.pid == app.pid)
     if view.role != "xdg_toplevel":
         raise Failure(f"the window is a {view.role} in weston, not an xdg-shell toplevel of its own")
-    view = wait_for_view(session, f"the window at its design size {DESIGN}",
-                         lambda v: v.pid == app.pid and v.size == DESIGN)
+    view = wait_for_view(session, f"the window at its design size {DESIGN_SIZE}",
+                         lambda v: v.pid == app.pid and v.size == DESIGN_SIZE)
     form = Form(pyatspi)
     content = form.extents(form.frame)[2:]
-    if not (content[0] <= DESIGN[0] and content[1] < DESIGN[1]):
-        raise Failure(f"the content, {content}, does not leave Qt's frame room within {DESIGN}")
+    if not (content[0] <= DESIGN_SIZE[0] and content[1] < DESIGN_SIZE[1]):
+        raise Failure(f"the content, {content}, does not leave Qt's frame room within {DESIGN_SIZE}")
     print(f"weston shows an xdg-shell toplevel of the program, outer size {view.size[0]}x{view.size[1]}"
           f" with Qt's frame; the content is {content[0]}x{content[1]} (opaque region {view.opaque});"
           f" placed by weston at {view.box[0]},{view.box[1]}: a Wayland client cannot centre its window")
@@ -241,8 +249,8 @@ def resize(session, program):
     start_weston(session, "x11-backend.so")
     # weston's output window is alone on the X server, at its top left.
     app = start_on_wayland(session, program)
-    view = wait_for_view(session, f"the window at its design size {DESIGN}",
-                         lambda v: v.pid == app.pid and v.size == DESIGN)
+    view = wait_for_view(session, f"the window at its design size {DESIGN_SIZE}",
+                         lambda v: v.pid == app.pid and v.size == DESIGN_SIZE)
     form = Form(pyatspi)
     x, y, width, height = view.box
     corner = (x + width - 2, y + height - 2)  # on the edge of Qt's frame
@@ -272,7 +280,7 @@ def resize(session, program):
         for k in range(1, steps + 1):
             session.run(["xdotool", "mousemove", str(corner[0] + DRAG[0] * k // steps),
                          str(corner[1] + DRAG[1] * k // steps)])
-        smaller = (DESIGN[0] + DRAG[0], DESIGN[1] + DRAG[1])
+        smaller = (DESIGN_SIZE[0] + DRAG[0], DESIGN_SIZE[1] + DRAG[1])
         view = wait_for_view(session, f"the window dragged to {smaller}",
                              lambda v: v.pid == app.pid and v.size == smaller)
     finally:

@@ -6,9 +6,6 @@
 #include "platform/forms/qt/FormText.h"
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
-    setAutoDefault(false);
-    setDefault(false);
-    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick) OnClick(this);
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Qt side of TButton (platform/forms/TButton.h): a QPushButton that takes
-// Enter as a click while it has the focus and is never a default button.
+// Enter as a click while it has the focus. Outside a dialog, a QPushButton
+// is never a default button.
 #pragma once
 
 #include "platform/forms/TObject.h"

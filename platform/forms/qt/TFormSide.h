@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TForm (platform/forms/TForm.h): a top-level QWidget.
+// The Qt side of TForm (platform/forms/TForm.h): a top-level QScrollArea
+// whose widget() holds the controls. A control made with the form as its
+// parent is moved there as it is added; the scroll area brings the scroll
+// bars, the wheel, and Tab scrolling the control it reaches into view.
 //
-// - Where the window system reports no frame (a bare X server, say) the size
-//   as designed is the client size.
-// - It is centred on the screen when first shown, with or without a window
-//   manager.
+// What no stock widget does, and so is written here:
+// - the size as designed is the outer size, frame included, where the window
+//   system reports a frame (the client size where it reports none, as on a
+//   bare X server): QWidget::resize() sets the client size;
+// - it is centred on the screen when first shown, with or without a window
+//   manager: Qt leaves the place to the window manager;
+// - to assistive technology it is a window named by its caption, where a
+//   QScrollArea is a client area.
 #pragma once
 
 #include "platform/forms/TObject.h"
@@ -12,21 +19,17 @@
 #include <string>
 #include <string_view>
 
-#include <QPoint>
-#include <QRect>
+#include <QScrollArea>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
-class QScrollBar;
-
-class TForm : public QWidget, public TObject {
+class TForm : public QScrollArea, public TObject {
     Q_OBJECT
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
     Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
 
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    TForm();
 
     // The caption: the window title.
     std::string Caption() const;
@@ -37,36 +40,18 @@ public:
     int fontPixelSize() const { return fontPixelSize_; }
     void setFontPixelSize(int pixels);
 
-    // The scroll bars shown when the form is smaller than its controls' area.
-    QScrollBar* horizontalScrollBar() const { return hbar_; }
-    QScrollBar* verticalScrollBar() const { return vbar_; }
-
 protected:
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    void childEvent(QChildEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
-    bool IsControl(const QObject* child) const;
-    QRect ControlsArea() const;
     void ApplyFont();
-    void FirstShow();
     void FitToFrame();
-    void CentreOnScreen();
-    void UpdateScrollBars();
-    void ScrollTo(QPoint offset);
-    void ScrollInView(QWidget* control);
 
     QString fontFamily_;
     int fontPixelSize_ = 0;
-    QScrollBar* hbar_ = nullptr;
-    QScrollBar* vbar_ = nullptr;
-    QWidget* corner_ = nullptr;
-    QPoint offset_;     // how far the content is scrolled
     QSize designSize_;  // the outer size it was given before it was shown
     bool shown_ = false;
     bool frameFitted_ = false;
-    bool updatingBars_ = false;
 };

@@ -135,9 +135,8 @@ void TLabel::SetCaption(std::string_view text) {
     const QString caption = forms::FromCp936(text);
     if (caption == this->text()) return;
     const QString before = accessibleText();
+    // QLabel tells the name's change itself.
     setText(caption);
-    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
     QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
     QAccessible::updateAccessibility(&textChanged);
 }

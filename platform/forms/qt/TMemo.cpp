@@ -6,12 +6,9 @@
 #include "platform/forms/qt/FormText.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TMemo::changeEvent(QEvent* event) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TMemo (platform/forms/TMemo.h): a QPlainTextEdit that wraps
-// words, shows no scroll bars and passes Tab on. Made read-only (by
-// QPlainTextEdit::setReadOnly), it keeps a caret and its text stays
-// selectable by mouse and keyboard and copyable.
+// The Qt side of TMemo (platform/forms/TMemo.h): a QPlainTextEdit (which
+// wraps words at its width) that shows no scroll bars and passes Tab on.
+// Made read-only (by QPlainTextEdit::setReadOnly), it keeps a caret and its
+// text stays selectable by mouse and keyboard and copyable.
 #pragma once
 
 #include "platform/forms/TObject.h"
