@@ -29,8 +29,12 @@ TForm1::TForm1() {
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
-    const std::optional<std::string> text = d1->Text();
-    const std::optional<std::string> answer =
-        text ? lookup::QueryCode(*text) : std::string(lookup::kNotFoundText);
-    if (answer) d2->SetCaption(*answer);
+    // No text: d1 holds a character that the code table cannot hold.
+    const std::optional<std::string> typed = d1->Text();
+    if (!typed) {
+        d2->SetCaption(lookup::kNotFoundText);
+        return;
+    }
+    // No answer: nothing was typed, and d2 stays as it is.
+    if (const std::optional<std::string> answer = lookup::QueryCode(*typed)) d2->SetCaption(*answer);
 }

@@ -74,6 +74,9 @@ std::optional<std::string> Utf8ToCp936(std::string_view text);
 // each byte of invalid UTF-8, becoming '?'. Never fails.
 std::string Utf8ToCp936Replacing(std::string_view text);
 
+// Appends code point `c` (at most U+10FFFF, no surrogate) to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 enum class Utf16Order { LittleEndian, BigEndian };
 
 // UTF-16 bytes in the given order (no byte-order mark) to UTF-8, each unpaired

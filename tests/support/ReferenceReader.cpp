@@ -123,24 +123,6 @@ std::optional<std::string> ReadUtf8(std::string_view text, std::string_view sect
     return platform::Utf8ToCp936Replacing(*value);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -162,10 +144,10 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
         const bool high = units[i] >= 0xD800 && units[i] < 0xDC00;
         const bool low = units[i] >= 0xDC00 && units[i] < 0xE000;
         if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            platform::AppendUtf8(out, 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else {
-            AppendUtf8(out, high || low ? 0xFFFD : units[i]);
+            platform::AppendUtf8(out, high || low ? 0xFFFD : units[i]);
         }
     }
     return out;
