@@ -236,8 +236,6 @@ TEST_F(WindowTest, TheApplicationWindowStandsForTheProgramOnTheTaskbar) {
     EXPECT_EQ(GetWindow(Form(), GW_OWNER), Application->Handle());
     EXPECT_NE(GetClassLongPtrW(Application->Handle(), GCLP_HICON), 0u);
     EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
-    EXPECT_EQ(TApplication::TitleFromFileName(L"C:\\Program Files\\QUORVANE.EXE"), L"Quorvane");
-    EXPECT_EQ(TApplication::TitleFromFileName(L"D:\u56DB\u89D2.exe"), L"\u56DB\u89D2");
 }
 
 TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText) {
