@@ -33,17 +33,16 @@ void TApplication::Initialize() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&WindowProcedure);
     windowClass.hInstance = instance;
+    // Windows takes the small icon from the same resource.
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
-        instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.lpszClassName = kApplicationClass;
     // Without its window (which Run() needs) the application shows nothing.
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
 
-    title_ = TitleFromFileName(platform::ProgramFileName());
+    const std::wstring title = TitleFromFileName(platform::ProgramFileName());
     // No size, at the middle of the screen: only its taskbar button is seen.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, kApplicationClass, title_.c_str(),
+    handle_ = CreateWindowExW(0, kApplicationClass, title.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
                               0, nullptr, nullptr, instance, nullptr);
 }

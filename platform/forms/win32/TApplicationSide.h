@@ -34,9 +34,7 @@ public:
 
     HWND Handle() const { return handle_; }
 
-    // The title: TitleFromFileName() of the program file.
-    std::wstring Title() const { return title_; }
-
+    // The title, its window's text: TitleFromFileName() of the program file,
     // forms::TitleName() of `fileName`, every letter after the first in
     // lower case: "C:\QUORVANE.EXE" -> "Quorvane".
     static std::wstring TitleFromFileName(const std::filesystem::path& fileName);
@@ -46,7 +44,6 @@ private:
                                                    std::intptr_t lParam);
 
     HWND handle_ = nullptr;
-    std::wstring title_;
     bool terminated_ = false;
 };
 
