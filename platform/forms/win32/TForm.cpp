@@ -62,18 +62,9 @@ void TForm::SetCaptionW(std::wstring_view text) {
     SetWindowTextW(handle_, std::wstring(text).c_str());
 }
 
-void TForm::SetDesignSize(int width, int height) {
-    designWidth_ = width;
-    designHeight_ = height;
-}
-
 void TForm::SetFontW(std::wstring_view face, int pixels) {
     font_ = {std::wstring(face), pixels};
     SetDpi(dpi_);  // the scale follows the font's text height
-}
-
-void TForm::SetTabOrder(std::initializer_list<TWinControl*> controls) {
-    tabOrder_.assign(controls.begin(), controls.end());
 }
 
 void TForm::Adopt(TWinControl* control) {

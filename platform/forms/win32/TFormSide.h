@@ -50,12 +50,16 @@ public:
     // What the form description sets.
     void SetName(std::wstring_view name) { name_ = name; }
     const std::wstring& Name() const { return name_; }
-    void SetDesignSize(int width, int height);  // the outer size, frame included, before Show()
+    // The outer size, frame included, before Show().
+    void SetDesignSize(int width, int height) {
+        designWidth_ = width;
+        designHeight_ = height;
+    }
     void SetCaptionW(std::wstring_view text);
     std::wstring CaptionW() const;
     void SetFontW(std::wstring_view face, int pixels);
     const forms::win32::FontSpec& OwnFont() const { return font_; }
-    void SetTabOrder(std::initializer_list<TWinControl*> controls);
+    void SetTabOrder(std::initializer_list<TWinControl*> controls) { tabOrder_ = controls; }
 
     // The controls, in the order they were created. The form owns them.
     const std::vector<std::unique_ptr<TWinControl>>& Controls() const { return controls_; }
