@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -106,6 +108,25 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
         start = end + 1;
     }
     return lines;
+}
+
+// A place and size in the facts: a control's box in the form's client area,
+// or the form's outer size (at 0 0).
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The box of the object named `name` in the facts' `lines`; throws
+// std::runtime_error where no line names it.
+inline Box BoxOf(const std::vector<std::string>& lines, std::string_view name) {
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        std::string first, className;
+        Box box;
+        if (fields >> first >> className >> box.x >> box.y >> box.width >> box.height && first == name)
+            return box;
+    }
+    throw std::runtime_error("no " + std::string(name) + " in the form's facts");
 }
 
 // Both lists, one line each, for a failure message.
