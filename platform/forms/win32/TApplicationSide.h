@@ -34,9 +34,9 @@ public:
 
     HWND Handle() const { return handle_; }
 
-    // The title, its window's text: TitleFromFileName() of the program file,
-    // forms::TitleName() of `fileName`, every letter after the first in
-    // lower case: "C:\QUORVANE.EXE" -> "Quorvane".
+    // The application window's text is this of the program file:
+    // forms::TitleName() of `fileName`, every letter after the first in lower
+    // case ("C:\QUORVANE.EXE" -> "Quorvane").
     static std::wstring TitleFromFileName(const std::filesystem::path& fileName);
 
 private:
