@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The application object: its title rule, and a run from the first form
-// shown to the main form's closing. It makes the Qt application object
+// The application object: a run from the first form shown to the main
+// form's closing (its title rule is tests/platform/forms/ApplicationBaseTest's,
+// which both sides share). It makes the Qt application object
 // itself, as the program does, so this test runs without one.
 #include <QApplication>
 #include <QIcon>
@@ -15,49 +16,8 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void titleFromFileName_data();
-    void titleFromFileName();
     void runEndsWhenTheMainFormCloses();
 };
-
-void ApplicationTest::titleFromFileName_data() {
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("title");
-
-    QTest::newRow("upper case with extension") << "QUORVANE.EXE"
-                                               << "Quorvane";
-    QTest::newRow("lower case stays") << "quorvane"
-                                      << "quorvane";
-    QTest::newRow("mixed case") << "QuorVane"
-                                << "Quorvane";
-    QTest::newRow("cut at the first dot") << "my.prog.exe"
-                                          << "my";
-    QTest::newRow("with directory") << "/usr/lib/quorvane/QUORVANE"
-                                    << "Quorvane";
-    QTest::newRow("dot in the directory only") << "/opt/v1.0/quorvane"
-                                               << "quorvane";
-    QTest::newRow("one letter") << "Q.EXE"
-                                << "Q";
-    QTest::newRow("non-ASCII letters") << "ÄÖÜ.exe"
-                                       << "Äöü";
-    QTest::newRow("empty") << ""
-                           << "";
-#ifdef _WIN32
-    QTest::newRow("Windows directory") << "C:\\Program Files\\QUORVANE.EXE"
-                                       << "Quorvane";
-    QTest::newRow("drive only") << "C:QUORVANE.EXE"
-                                << "Quorvane";
-#else
-    QTest::newRow("backslash is a file name character") << "a\\B.c"
-                                                        << "a\\b";
-#endif
-}
-
-void ApplicationTest::titleFromFileName() {
-    QFETCH(QString, fileName);
-    QFETCH(QString, title);
-    QCOMPARE(TApplication::TitleFromFileName(fileName), title);
-}
 
 void ApplicationTest::runEndsWhenTheMainFormCloses() {
     QVERIFY(!qApp);

@@ -11,7 +11,8 @@
 //   owner CLASS CAPTION
 //   child CLASS LEFT TOP RIGHT BOTTOM TEXT              (client pixels)
 //   focus CLASS LEFT TOP                                 (the control with the focus)
-// CR, LF and backslash in texts are written \r, \n and \\. Exits with 1
+// CR, LF, tab and backslash in texts are written \r, \n, \t and \\, as in a
+// form's facts (tests/support/FormFacts.h). Exits with 1
 // when there is no such window.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -23,27 +24,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/FormFacts.h"
+#include "windows/Utf8.h"
 
-std::string Utf8(const std::wstring& text) {
-    std::wstring escaped;
-    for (wchar_t c : text) {
-        if (c == L'\r')
-            escaped += L"\\r";
-        else if (c == L'\n')
-            escaped += L"\\n";
-        else if (c == L'\\')
-            escaped += L"\\\\";
-        else
-            escaped += c;
-    }
-    if (escaped.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, escaped.data(), int(escaped.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
+namespace {
 
 std::wstring TextOf(HWND window) {
     std::vector<wchar_t> text(size_t(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1);
@@ -118,13 +102,13 @@ int wmain(int argc, wchar_t** argv) {
     Print(line);
     if (GetForegroundWindow() == form) Print("active");
     if (const HWND owner = GetWindow(form, GW_OWNER))
-        Print("owner " + Utf8(ClassOf(owner)) + " " + Utf8(TextOf(owner)));
+        Print("owner " + Utf8(ClassOf(owner)) + " " + form_facts::Escaped(Utf8(TextOf(owner))));
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT box;
         GetWindowRect(child, &box);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
         std::snprintf(line, sizeof line, " %ld %ld %ld %ld ", box.left, box.top, box.right, box.bottom);
-        Print("child " + Utf8(ClassOf(child)) + line + Utf8(TextOf(child)));
+        Print("child " + Utf8(ClassOf(child)) + line + form_facts::Escaped(Utf8(TextOf(child))));
     }
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The main window on Windows as a person meets it: the window's facts, each
-// control's place, text and font, the tab order, the keys, the queries, the
+// The main window on Windows as a person meets it: the window built as its
+// form description says (against the facts the build wrote of it), the
+// controls' window classes and fonts, the tab order, the keys, the queries, the
 // line breaks and clipping in the labels' pixels, scaling by the screen's
 // resolution and scrolling. It looks codes up in a small code table that the
 // test writes beside itself, where the program reads its table. The windows
@@ -31,6 +32,7 @@
 #include "support/FormFacts.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
+#include "windows/Utf8.h"
 
 namespace {
 
@@ -43,20 +45,21 @@ const std::wstring kMissing = L"\u764B";  // 癋: in code page 936, not in the t
 // without a code page 936 form would find if it were sent as "?".
 const std::string kTable = "[haoma]\r\n\xBA\xC3=47447\r\n\xC4\xE3=27290 27292\r\n?=8000\r\n";
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
 std::wstring ProgramDirectory() {
     wchar_t path[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameW(nullptr, path, DWORD(std::size(path)));
     std::wstring name(path, length);
     return name.substr(0, name.find_last_of(L"\\/") + 1);
+}
+
+// The facts of the form description, which the build writes beside the test.
+std::string FactsPath() {
+    return Utf8(ProgramDirectory()) + "Unit1.facts.txt";
+}
+
+const std::vector<std::string>& Facts() {
+    static const std::vector<std::string> lines = form_facts::ReadLines(FactsPath());
+    return lines;
 }
 
 std::wstring TablePath() {
@@ -214,15 +217,13 @@ protected:
     std::unique_ptr<TForm1> form_;
 };
 
-TEST_F(WindowTest, TheWindowIsCentredAtItsSizeWithItsCaption) {
-    EXPECT_EQ(TextOf(Form()), L"Form1");
+// Its size and caption are held to the facts in TheFormIsBuiltAsItsDescriptionSays.
+TEST_F(WindowTest, TheWindowIsCentredWithASizeableFrame) {
     RECT outer;
     GetWindowRect(Form(), &outer);
-    EXPECT_EQ(outer.right - outer.left, 310);
-    EXPECT_EQ(outer.bottom - outer.top, 380);
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    EXPECT_NEAR(outer.left, (screenWidth - 310) / 2, 1);
-    EXPECT_NEAR(outer.top, (screenHeight - 380) / 2, 1);
+    EXPECT_NEAR(outer.left, (screenWidth - (outer.right - outer.left)) / 2, 1);
+    EXPECT_NEAR(outer.top, (screenHeight - (outer.bottom - outer.top)) / 2, 1);
 
     const LONG style = GetWindowLongW(Form(), GWL_STYLE);
     for (const LONG part : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX})
@@ -236,45 +237,25 @@ TEST_F(WindowTest, TheApplicationWindowStandsForTheProgramOnTheTaskbar) {
     EXPECT_EQ(GetWindow(Form(), GW_OWNER), Application->Handle());
     EXPECT_NE(GetClassLongPtrW(Application->Handle(), GCLP_HICON), 0u);
     EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
-    EXPECT_EQ(TApplication::TitleFromFileName(L"C:\\Program Files\\QUORVANE.EXE"), L"Quorvane");
-    EXPECT_EQ(TApplication::TitleFromFileName(L"D:\u56DB\u89D2.exe"), L"\u56DB\u89D2");
 }
 
-TEST_F(WindowTest, EveryControlIsAChildWindowAtItsPlaceWithItsText) {
-    struct Expected {
-        TWinControl* control;
-        const wchar_t* windowClass;
-        RECT box;
-        std::wstring text;
+// Their places and texts are held to the facts in TheFormIsBuiltAsItsDescriptionSays.
+TEST_F(WindowTest, EveryControlIsAChildWindowOfItsSystemClass) {
+    const std::pair<TWinControl*, const wchar_t*> expected[] = {
+        {form_->Label3, L"Static"},  {form_->Label1, L"Static"}, {form_->Label2, L"Static"},
+        {form_->d2, L"Static"},      {form_->Label4, L"Static"}, {form_->d1, L"Edit"},
+        {form_->Button1, L"Button"}, {form_->Memo1, L"Edit"},
     };
-    const Expected expected[] = {
-        {form_->Label3, L"Static", {80, 152, 153, 169}, L"\u56DB\u89D2\u53F7\u7801\uFF1A"},
-        {form_->Label1, L"Static", {56, 32, 257, 57}, L"Quorvane1.0"},
-        {form_->Label2, L"Static", {80, 80, 153, 97}, L"\u8F93\u5165\u6C49\u5B57\uFF1A"},
-        {form_->d2, L"Static", {152, 152, 281, 193}, L""},
-        {form_->Label4, L"Static", {80, 203, 217, 220}, L"\u7801\u8868\uFF1AUnicode Unihan 16.0"},
-        {form_->d1, L"Edit", {152, 77, 209, 98}, L""},
-        {form_->Button1, L"Button", {112, 112, 187, 137}, L"\u67E5\u8BE2"},
-        {form_->Memo1,
-         L"Edit",
-         {24, 224, 281, 329},
-         L"\u53E3\u8BC0\uFF1A\r\n\r\n\u4E00\u6A2A(\u63D0)\u4E8C\u7AD6(\u6487)\u4E09\u70B9\u637A\uFF0C"
-         L"\u53C9\u56DB\u63D2\u4E94\u65B9\u5757\u516D(\u95E8)\u3002\r\n"
-         L"\u89D2\u4E03\u516B\u516B(\u4EBA)"
-         L"\u4E5D\u662F\u5C0F\uFF0C\u70B9\u4E0B\u6709\u6A2A\u53D8\u96F6\u5934\u3002"},
-    };
-    for (const Expected& e : expected) {
-        SCOPED_TRACE(std::string(e.control->ClassName()));
-        const HWND child = e.control->Handle();
-        EXPECT_EQ(GetParent(child), Form());
-        EXPECT_EQ(_wcsicmp(ClassOf(child).c_str(), e.windowClass), 0) << ClassOf(child).size();
-        const RECT box = BoxOf(child);
-        EXPECT_EQ(box.left, e.box.left);
-        EXPECT_EQ(box.top, e.box.top);
-        EXPECT_EQ(box.right, e.box.right);
-        EXPECT_EQ(box.bottom, e.box.bottom);
-        EXPECT_EQ(TextOf(child), e.text);
+    for (const auto& [control, windowClass] : expected) {
+        SCOPED_TRACE(std::string(control->ClassName()));
+        EXPECT_EQ(GetParent(control->Handle()), Form());
+        EXPECT_EQ(_wcsicmp(ClassOf(control->Handle()).c_str(), windowClass), 0);
     }
+    // The memo's window holds its lines ended by CR LF, as an edit box shows them.
+    const std::wstring memo = TextOf(form_->Memo1->Handle());
+    EXPECT_NE(memo.find(L"\r\n"), std::wstring::npos);
+    for (size_t at = memo.find(L'\n'); at != std::wstring::npos; at = memo.find(L'\n', at + 1))
+        EXPECT_TRUE(at > 0 && memo[at - 1] == L'\r') << at;
     // Windows lists them in the order they were made, but for the edit box,
     // right after the label that captions it.
     std::vector<HWND> listed;
@@ -350,9 +331,7 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
             captions.emplace_back(Utf8(label->Name()), Utf8(label->FocusControl()->Name()));
     }
     const std::vector<std::string> lines = form_facts::Lines(built, order, captions);
-    const std::vector<std::string> expected =
-        form_facts::ReadLines(Utf8(ProgramDirectory()) + "Unit1.facts.txt");
-    EXPECT_EQ(lines, expected) << form_facts::SideBySide(lines, expected);
+    EXPECT_EQ(lines, Facts()) << form_facts::SideBySide(lines, Facts());
 }
 
 // Windows' accessibility names an edit box after the static text just before
@@ -374,21 +353,11 @@ TEST_F(WindowTest, AScreenReaderNamesTheEditBoxByItsCaption) {
     CoUninitialize();
 }
 
-TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyphs) {
-    struct Expected {
-        TWinControl* control;
-        int pixels;
-    };
-    for (const Expected& e : {Expected{form_->Label1, 19}, Expected{form_->Label2, 13},
-                              Expected{form_->d2, 13}, Expected{form_->Label4, 8}}) {
-        LOGFONTW font{};
-        GetObjectW(form_->FontFor(*e.control), sizeof font, &font);
-        EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
-        EXPECT_EQ(font.lfHeight, -e.pixels);
-    }
-    EXPECT_EQ(form_->Label4->FontColor(), RGB(255, 0, 0));
-    // The edit box, the button and the memo have the form's font: 11 pixels,
-    // in a face that has Chinese glyphs (MS Sans Serif has none).
+// The labels' own fonts and colours are held to the facts in
+// TheFormIsBuiltAsItsDescriptionSays.
+TEST_F(WindowTest, TheSystemControlsHaveTheFormsFontInAFaceWithChineseGlyphs) {
+    // The edit box, the button and the memo have the form's font height, in a
+    // face that has Chinese glyphs (the form's MS Sans Serif has none).
     for (TWinControl* control :
          {static_cast<TWinControl*>(form_->d1), static_cast<TWinControl*>(form_->Button1),
           static_cast<TWinControl*>(form_->Memo1)}) {
@@ -396,7 +365,7 @@ TEST_F(WindowTest, FontsAreTheFormDescriptionsWithAChineseFaceWhereTheyLackGlyph
         ASSERT_NE(used, nullptr);
         LOGFONTW font{};
         GetObjectW(used, sizeof font, &font);
-        EXPECT_EQ(font.lfHeight, -11);
+        EXPECT_EQ(font.lfHeight, -form_->OwnFont().pixels);
         const HDC dc = GetDC(nullptr);
         const HGDIOBJ old = SelectObject(dc, used);
         WORD glyph = 0;
@@ -622,8 +591,9 @@ TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls) {
     ShowWindow(Form(), SW_MAXIMIZE);
     Pump();
     EXPECT_EQ(GetWindowLongW(Form(), GWL_STYLE) & both, 0);
-    EXPECT_EQ(BoxOf(form_->Memo1->Handle()).left, 24);
-    EXPECT_EQ(BoxOf(form_->Memo1->Handle()).top, 224);
+    const form_facts::Object designed = form_facts::Read(FactsPath()).Named("Memo1");
+    EXPECT_EQ(BoxOf(form_->Memo1->Handle()).left, designed.x);
+    EXPECT_EQ(BoxOf(form_->Memo1->Handle()).top, designed.y);
     ShowWindow(Form(), SW_RESTORE);
 }
 
@@ -668,29 +638,32 @@ TEST_F(WindowTest, SmallWheelStepsAddUpToWholeNotches) {
 }
 
 TEST_F(WindowTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem) {
+    const form_facts::Object d1 = form_facts::Read(FactsPath()).Named("d1");
     RECT outer;
     GetWindowRect(Form(), &outer);
-    RECT suggested = {outer.left, outer.top, outer.left + 465, outer.top + 570};
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+    RECT suggested = {outer.left, outer.top, outer.left + width * 3 / 2, outer.top + height * 3 / 2};
     SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     Pump();
     EXPECT_EQ(form_->Dpi(), 144u);
-    // Half as large again, give or take what the font's text height rounds to.
-    const RECT d1 = BoxOf(form_->d1->Handle());
-    EXPECT_NEAR(d1.left, 228, 24);
-    EXPECT_NEAR(d1.top, 115, 12);
+    // Half as large again, give or take what the font's text height rounds
+    // to (an eighth at most).
+    const RECT scaled = BoxOf(form_->d1->Handle());
+    EXPECT_NEAR(scaled.left, d1.x * 3 / 2, d1.x * 3 / 16);
+    EXPECT_NEAR(scaled.top, d1.y * 3 / 2, d1.y * 3 / 16);
     LOGFONTW font{};
     GetObjectW(form_->FontFor(*form_->Label2), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -20);  // 13 pixels at 96 dots per inch
+    EXPECT_EQ(font.lfHeight, -MulDiv(form_->Label2->OwnFont().pixels, 144, 96));
     GetWindowRect(Form(), &outer);
-    EXPECT_EQ(outer.right - outer.left, 465);
+    EXPECT_EQ(outer.right - outer.left, suggested.right - suggested.left);
 
-    suggested = {outer.left, outer.top, outer.left + 310, outer.top + 380};
+    suggested = {outer.left, outer.top, outer.left + width, outer.top + height};
     SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
     Pump();
     const RECT back = BoxOf(form_->d1->Handle());
-    EXPECT_EQ(back.left, 152);
-    EXPECT_EQ(back.top, 77);
-    EXPECT_EQ(back.right, 209);
+    EXPECT_EQ(back.left, d1.x);
+    EXPECT_EQ(back.top, d1.y);
+    EXPECT_EQ(back.right, d1.x + d1.width);
 }
 
 TEST(Manifest, AsksForTheCommonControlsVersion6AndPerMonitorAwareness) {

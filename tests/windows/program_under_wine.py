@@ -8,7 +8,9 @@ owns; the edit box keeps the line, not its line feed), 查询 clicked at its
 place, the answer read back from the running window, a picture of it kept in
 the build folder, and Alt+F4 closing it with exit status 0.
 
-Usage: program_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER
+Usage: program_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER FACTS
+FACTS is the facts file of the form (tools/make_form.py --facts), which gives
+where the edit box and 查询 are.
 Exits 77 (skipped) without a display, xdotool or xclip.
 """
 import os
@@ -29,9 +31,6 @@ GOOD = "\u597d"  # 好
 # As copied from a terminal or an editor: the line with its line feed.
 COPIED = GOOD + "\n"
 CODE = "47447"
-# Where 查询 is in the form's client area, as the form description places it.
-BUTTON = (112, 112, 75, 25)
-EDIT = (152, 77, 57, 21)
 
 
 class Failure(Exception):
@@ -40,6 +39,14 @@ class Failure(Exception):
 
 def fail(message):
     raise Failure(message)
+
+
+def form_boxes(facts):
+    """Each object's box (x, y, width, height) in the form's facts, by name:
+    a control's in the form's client area."""
+    with open(facts, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f]
+    return {row[0]: tuple(int(n) for n in row[2:6]) for row in rows if len(row) == 11}
 
 
 def bmp_to_png(bmp, png):
@@ -96,7 +103,9 @@ class Window:
         fail("timed out waiting for %s; the window read: %s" % (what, lines))
 
 
-def run_once(wine, program, reader, build, folder_name, env):
+def run_once(wine, program, reader, build, facts, folder_name, env):
+    boxes = form_boxes(facts)
+    edit, button = boxes["d1"], boxes["Button1"]
     folder = os.path.join(build, "program-under-wine", folder_name)
     elsewhere = os.path.join(build, "program-under-wine", "elsewhere")
     shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
@@ -115,7 +124,7 @@ def run_once(wine, program, reader, build, folder_name, env):
         # its edit box. The form and its controls exist before it is shown
         # and centred, and read then, its place sent the clicks below to
         # where it had not come yet (2 runs in 10, under load).
-        focus_in_edit = "focus Edit %d %d" % EDIT[:2]
+        focus_in_edit = "focus Edit %d %d" % edit[:2]
         lines = window.wait(lambda lines: "active" in lines and focus_in_edit in lines, "the window, active")
         form = lines[0].split()
         client_x, client_y = int(form[5]), int(form[6])
@@ -172,12 +181,12 @@ def run_once(wine, program, reader, build, folder_name, env):
 
         def edit_box_text(lines):
             return next((l.split(" ", 6)[6] if l.count(" ") >= 6 else "" for l in lines
-                         if l.startswith("child Edit %d %d " % EDIT[:2])), None)
+                         if l.startswith("child Edit %d %d " % edit[:2])), None)
 
         # Clicked into, the edit box takes the focus; then Ctrl+V pastes. A
         # paste that Wine has not passed on yet is tried again, as a person
         # would.
-        click(EDIT)
+        click(edit)
         window.wait(lambda lines: focus_in_edit in lines, "the focus in the edit box", 30)
         for attempt in range(3):
             subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
@@ -188,7 +197,7 @@ def run_once(wine, program, reader, build, folder_name, env):
                 if attempt == 2:
                     raise
                 print("the paste did not arrive; pasting again")
-        click(BUTTON)
+        click(button)
         lines = window.wait(lambda lines: CODE in window.child_texts(lines), "%s in the result label" % CODE, 30)
         shot = os.path.join(build, "window-wine.bmp")
         window.read(shot=shot)
@@ -219,9 +228,9 @@ def run_once(wine, program, reader, build, folder_name, env):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 6:
         sys.exit(__doc__)
-    wine, program, reader, build = argv[1:]
+    wine, program, reader, build, facts = argv[1:]
     if not os.environ.get("DISPLAY"):
         print("skipped: no X display (tools/test-windows.sh starts one)")
         return SKIP
@@ -232,7 +241,7 @@ def main(argv):
     env = dict(os.environ)
     try:
         for folder_name in ("quorvane", "\u56db\u89d2\u53f7\u7801 \u7a0b\u5e8f"):  # 四角号码 程序
-            run_once(wine, program, reader, build, folder_name, env)
+            run_once(wine, program, reader, build, facts, folder_name, env)
     except Failure as failure:
         print("FAILED: %s" % failure)
         return 1

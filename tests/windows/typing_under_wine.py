@@ -10,7 +10,8 @@ answers 47447, read back from the running window.
 Pinyin is switched on with fcitx5-remote -o: its trigger key, Ctrl+Space,
 does not reach fcitx5 through Wine's XIM connection (Wine types the space).
 
-Usage: typing_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER
+Usage: typing_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER FACTS
+FACTS is the facts file of the form, as for program_under_wine.py.
 Exits 77 (skipped) without a display, xdotool, dbus-daemon or fcitx5 with
 its pinyin engine.
 """
@@ -23,7 +24,7 @@ import textwrap
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_under_wine import BUTTON, CODE, EDIT, GOOD, Failure, Window, fail  # noqa: E402
+from program_under_wine import CODE, GOOD, Failure, Window, fail, form_boxes  # noqa: E402
 
 SKIP = 77
 PINYIN = "/usr/share/fcitx5/inputmethod/pinyin.conf"
@@ -61,7 +62,9 @@ def wait_for(what, check, seconds=30):
     fail("timed out waiting for %s" % what)
 
 
-def run(wine, program, reader, build, scratch, env):
+def run(wine, program, reader, build, facts, scratch, env):
+    boxes = form_boxes(facts)
+    edit, button = boxes["d1"], boxes["Button1"]
     config = os.path.join(scratch, "config", "fcitx5")
     os.makedirs(config)
     with open(os.path.join(config, "profile"), "w") as f:
@@ -96,7 +99,7 @@ def run(wine, program, reader, build, scratch, env):
         started = subprocess.Popen([wine, os.path.join(folder, os.path.basename(program))], cwd=folder, env=env,
                                    stdout=log, stderr=subprocess.STDOUT)
         window = Window(wine, reader, env)
-        focus_in_edit = "focus Edit %d %d" % EDIT[:2]
+        focus_in_edit = "focus Edit %d %d" % edit[:2]
         lines = window.wait(lambda lines: "active" in lines and focus_in_edit in lines, "the window, active")
         client_x, client_y = int(lines[0].split()[5]), int(lines[0].split()[6])
 
@@ -118,7 +121,7 @@ def run(wine, program, reader, build, scratch, env):
         if len(found) != 1:
             fail("not one X window for the form: %s" % found)
         subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], env=env, check=True, timeout=30)
-        click(EDIT)
+        click(edit)
         wait_for("an input context of Wine's in fcitx5, focused",
                  lambda: any("focus:1" in context for context in input_contexts()))
 
@@ -136,9 +139,9 @@ def run(wine, program, reader, build, scratch, env):
 
         def edit_box_text(lines):
             return next((l.split(" ", 6)[6] if l.count(" ") >= 6 else "" for l in lines
-                         if l.startswith("child Edit %d %d " % EDIT[:2])), None)
+                         if l.startswith("child Edit %d %d " % edit[:2])), None)
         window.wait(lambda lines: edit_box_text(lines) == GOOD, "%s typed into the edit box" % GOOD, 30)
-        click(BUTTON)
+        click(button)
         window.wait(lambda lines: CODE in window.child_texts(lines), "%s in the result label" % CODE, 30)
         print("%s typed through fcitx5's XIM front end: %s read back" % (GOOD, CODE))
     finally:
@@ -156,9 +159,9 @@ def run(wine, program, reader, build, scratch, env):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) != 6:
         sys.exit(__doc__)
-    wine, program, reader, build = argv[1:]
+    wine, program, reader, build, facts = argv[1:]
     if not os.environ.get("DISPLAY"):
         print("skipped: no X display (tools/test-windows.sh starts one)")
         return SKIP
@@ -171,7 +174,7 @@ def main(argv):
         return SKIP
     with tempfile.TemporaryDirectory() as scratch:
         try:
-            run(wine, program, reader, build, scratch, dict(os.environ))
+            run(wine, program, reader, build, facts, scratch, dict(os.environ))
         except Failure as failure:
             print("FAILED: %s" % failure)
             return 1

@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QPointer>
 
 #include "platform/forms/TForm.h"
 #include "platform/system/ProgramFile.h"
@@ -38,16 +37,9 @@ TApplication::~TApplication() {
     (void)qtApplication_.release();
 }
 
-QString TApplication::TitleFromFileName(const QString& fileName) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < fileName.size(); ++i) {
-        if (platform::IsDirectorySeparator(fileName[i].unicode())) start = i + 1;
-    }
-    QString title = fileName.mid(start);
-    const qsizetype dot = title.indexOf(u'.');
-    if (dot >= 0) title.truncate(dot);
-    if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
-    return title;
+QString TApplication::TitleFromFileName(const std::filesystem::path& fileName) {
+    const QString title = FromPath(forms::TitleName(fileName));
+    return title.left(1) + title.mid(1).toLower();
 }
 
 void TApplication::Initialize() {
@@ -59,7 +51,7 @@ void TApplication::Initialize() {
     static char* argv[] = {programFile.data(), nullptr};
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
 
-    title_ = TitleFromFileName(FromPath(platform::ProgramFileName()));
+    title_ = TitleFromFileName(platform::ProgramFileName());
     QCoreApplication::setApplicationName(title_);
     // Named by its format: a resource without a suffix would have Qt load the
     // MIME database and probe every image plug-in at start.
@@ -70,14 +62,9 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::AddForm(TForm* form) {
-    forms_.push_back(form);
-    if (!mainForm_) mainForm_ = form;
-}
-
 void TApplication::Run() {
     if (!qtApplication_) return;
-    if (mainForm_) mainForm_->show();
+    if (MainForm()) MainForm()->show();
     QApplication::exec();
     DestroyForms();
     qtApplication_.reset();
@@ -85,12 +72,4 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     QCoreApplication::quit();
-}
-
-void TApplication::DestroyForms() {
-    // Forms can own one another; a form already deleted by its owner is skipped.
-    std::vector<QPointer<TForm>> forms(forms_.begin(), forms_.end());
-    forms_.clear();
-    mainForm_ = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete it->data();
 }

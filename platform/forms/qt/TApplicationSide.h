@@ -3,17 +3,21 @@
 // Qt application object and runs Qt's event loop.
 #pragma once
 
+#include "platform/forms/ApplicationBase.h"
 #include "platform/forms/TObject.h"
 
+#include <filesystem>
 #include <memory>
-#include <vector>
 
+#include <QPointer>
 #include <QString>
 
 class QApplication;
 class TForm;
 
-class TApplication {
+// A form may own another, which its owner deletes: the forms are kept as
+// QPointers.
+class TApplication : public forms::ApplicationBase<TForm, QPointer<TForm>> {
 public:
     TApplication();
     ~TApplication();
@@ -24,15 +28,6 @@ public:
     // application after the program file and gives it the icon MAINICON.
     void Initialize();
 
-    // Creates a form of class TFormClass, owned by the application, and
-    // stores it in *reference. The first form created is the main form.
-    template <class TFormClass>
-    void CreateForm(TFormClass** reference) {
-        auto* form = new TFormClass();
-        *reference = form;
-        AddForm(form);
-    }
-
     // Shows the main form and runs the event loop until Terminate() (which
     // closing the main form calls); then destroys the forms and the Qt
     // application object.
@@ -41,23 +36,15 @@ public:
     // Ends Run().
     void Terminate();
 
-    TForm* MainForm() const { return mainForm_; }
-
     // The application's title: TitleFromFileName() of the program file.
     QString Title() const { return title_; }
 
-    // `fileName` without its directory (cut after the last slash; on Windows
-    // after the last backslash or colon), cut at its first dot, every letter
-    // after the first in lower case: "QUORVANE.EXE" -> "Quorvane".
-    static QString TitleFromFileName(const QString& fileName);
+    // forms::TitleName() of `fileName`, every letter after the first in
+    // lower case: "QUORVANE.EXE" -> "Quorvane".
+    static QString TitleFromFileName(const std::filesystem::path& fileName);
 
 private:
-    void AddForm(TForm* form);
-    void DestroyForms();
-
     std::unique_ptr<QApplication> qtApplication_;
-    std::vector<TForm*> forms_;
-    TForm* mainForm_ = nullptr;
     QString title_;
 };
 

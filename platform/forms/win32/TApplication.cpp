@@ -15,14 +15,8 @@ TApplication theApplication;
 
 TApplication* Application = &theApplication;
 
-std::wstring TApplication::TitleFromFileName(std::wstring_view fileName) {
-    size_t start = 0;
-    for (size_t i = 0; i < fileName.size(); ++i) {
-        if (fileName[i] == L'\\' || fileName[i] == L'/' || fileName[i] == L':') start = i + 1;
-    }
-    std::wstring title(fileName.substr(start));
-    const size_t dot = title.find(L'.');
-    if (dot != std::wstring::npos) title.resize(dot);
+std::wstring TApplication::TitleFromFileName(const std::filesystem::path& fileName) {
+    std::wstring title = forms::TitleName(fileName);
     if (title.size() > 1) CharLowerBuffW(title.data() + 1, DWORD(title.size() - 1));
     return title;
 }
@@ -39,31 +33,25 @@ void TApplication::Initialize() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&WindowProcedure);
     windowClass.hInstance = instance;
+    // Windows takes the small icon from the same resource.
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(
-        instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.lpszClassName = kApplicationClass;
     // Without its window (which Run() needs) the application shows nothing.
     if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return;
 
-    title_ = TitleFromFileName(platform::ProgramFileName().wstring());
+    const std::wstring title = TitleFromFileName(platform::ProgramFileName());
     // No size, at the middle of the screen: only its taskbar button is seen.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, kApplicationClass, title_.c_str(),
+    handle_ = CreateWindowExW(0, kApplicationClass, title.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0,
                               0, nullptr, nullptr, instance, nullptr);
 }
 
-void TApplication::AddForm(TForm* form) {
-    forms_.push_back(form);
-    if (!mainForm_) mainForm_ = form;
-}
-
 void TApplication::Run() {
     if (!handle_) return;
-    if (mainForm_) {
+    if (MainForm()) {
         ShowWindow(handle_, SW_SHOWNOACTIVATE);
-        mainForm_->Show();
+        MainForm()->Show();
     }
     MSG message;
     while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -78,13 +66,6 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     if (!terminated_) PostQuitMessage(0);
     terminated_ = true;
-}
-
-void TApplication::DestroyForms() {
-    std::vector<TForm*> forms;
-    forms.swap(forms_);
-    mainForm_ = nullptr;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) delete *it;
 }
 
 std::intptr_t __stdcall TApplication::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,

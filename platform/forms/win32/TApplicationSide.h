@@ -7,14 +7,15 @@
 // owns; restoring it from the taskbar brings them back.
 #pragma once
 
+#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "platform/forms/ApplicationBase.h"
 #include "platform/forms/win32/TWinControl.h"
 
 class TForm;
 
-class TApplication {
+class TApplication : public forms::ApplicationBase<TForm> {
 public:
     // Run() destroys the forms; where it did not run to its end, the process
     // is ending and Windows takes the windows back.
@@ -26,41 +27,23 @@ public:
     // as the program's manifest asks) and makes the application window.
     void Initialize();
 
-    // Creates a form of class TFormClass, owned by the application, and
-    // stores it in *reference. The first form created is the main form.
-    template <class TFormClass>
-    void CreateForm(TFormClass** reference) {
-        auto* form = new TFormClass();
-        *reference = form;
-        AddForm(form);
-    }
-
     // Shows the main form and dispatches messages until Terminate() (which
     // destroying the main form calls); then destroys the forms.
     void Run();
     void Terminate();
 
-    TForm* MainForm() const { return mainForm_; }
     HWND Handle() const { return handle_; }
 
-    // The title: TitleFromFileName() of the program file.
-    std::wstring Title() const { return title_; }
-
-    // `fileName` without its directory (cut after the last backslash, slash
-    // or colon), cut at its first dot, every letter after the first in lower
-    // case: "C:\QUORVANE.EXE" -> "Quorvane".
-    static std::wstring TitleFromFileName(std::wstring_view fileName);
+    // The application window's text is this of the program file:
+    // forms::TitleName() of `fileName`, every letter after the first in lower
+    // case ("C:\QUORVANE.EXE" -> "Quorvane").
+    static std::wstring TitleFromFileName(const std::filesystem::path& fileName);
 
 private:
     static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                    std::intptr_t lParam);
-    void AddForm(TForm* form);
-    void DestroyForms();
 
     HWND handle_ = nullptr;
-    std::vector<TForm*> forms_;
-    TForm* mainForm_ = nullptr;
-    std::wstring title_;
     bool terminated_ = false;
 };
 

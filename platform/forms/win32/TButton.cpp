@@ -14,12 +14,8 @@ void TButton::SetCaption(std::string_view text) {
     SetTextW(forms::win32::FromCp936(text));
 }
 
-void TButton::Click() {
-    if (OnClick) OnClick(this);
-}
-
 void TButton::Command(unsigned notification) {
-    if (notification == BN_CLICKED) Click();
+    if (notification == BN_CLICKED && OnClick) OnClick(this);
 }
 
 std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {

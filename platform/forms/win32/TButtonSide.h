@@ -18,9 +18,7 @@ public:
     void SetCaptionW(std::wstring_view text) { SetTextW(text); }
 
     TNotifyEvent OnClick;
-    // Raises OnClick.
-    void Click();
-
+    // Raises OnClick when the button was clicked.
     void Command(unsigned notification) override;
 
 protected:

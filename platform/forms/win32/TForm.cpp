@@ -62,21 +62,9 @@ void TForm::SetCaptionW(std::wstring_view text) {
     SetWindowTextW(handle_, std::wstring(text).c_str());
 }
 
-void TForm::SetDesignSize(int width, int height) {
-    designWidth_ = width;
-    designHeight_ = height;
-    if (shown_)
-        SetWindowPos(handle_, nullptr, 0, 0, Scale(width), Scale(height),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void TForm::SetFontW(std::wstring_view face, int pixels) {
     font_ = {std::wstring(face), pixels};
     SetDpi(dpi_);  // the scale follows the font's text height
-}
-
-void TForm::SetTabOrder(std::initializer_list<TWinControl*> controls) {
-    tabOrder_.assign(controls.begin(), controls.end());
 }
 
 void TForm::Adopt(TWinControl* control) {
@@ -90,23 +78,23 @@ int TForm::Scale(int designPixels) const {
     return MulDiv(designPixels, scaleNumerator_, scaleDenominator_);
 }
 
-forms::win32::FontSpec TForm::FontSpecFor(const TWinControl& control) const {
-    forms::win32::FontSpec spec = control.OwnFont().face.empty() ? font_ : control.OwnFont();
+forms::win32::FontSpec TForm::FontSpecFor(const TWinControl* control) const {
+    forms::win32::FontSpec spec = control && !control->OwnFont().face.empty() ? control->OwnFont() : font_;
     if (spec.face.empty()) spec.face = L"MS Sans Serif";
     if (spec.pixels <= 0) spec.pixels = 11;
     return spec;
 }
 
 HFONT TForm::FontFor(const TWinControl& control) const {
-    return fonts_->Get(FontSpecFor(control), dpi_);
+    return fonts_->Get(FontSpecFor(&control), dpi_);
 }
 
 HFONT TForm::FallbackFontFor(const TWinControl& control) const {
-    return fonts_->Get({forms::win32::SimplifiedChineseFace(), FontSpecFor(control).pixels}, dpi_);
+    return fonts_->Get({forms::win32::SimplifiedChineseFace(), FontSpecFor(&control).pixels}, dpi_);
 }
 
 HFONT TForm::SystemControlFont(const TWinControl& control) const {
-    const forms::win32::FontSpec spec = FontSpecFor(control);
+    const forms::win32::FontSpec spec = FontSpecFor(&control);
     if (fonts_->DrawsChinese(spec, dpi_)) return fonts_->Get(spec, dpi_);
     return FallbackFontFor(control);
 }
@@ -120,8 +108,7 @@ void TForm::SetDpi(unsigned dpi) {
         // text height of the scaled font, against that of the font as
         // designed (13 where the face is the designer's own MS Sans Serif,
         // but the face found here may be a substitute of other proportions).
-        forms::win32::FontSpec spec = font_;
-        if (spec.face.empty()) spec = {L"MS Sans Serif", 11};
+        const forms::win32::FontSpec spec = FontSpecFor(nullptr);
         const forms::win32::ScopedGetDC dc(handle_);
         TEXTMETRICW scaled{}, designed{};
         {
@@ -156,16 +143,9 @@ void TForm::Show() {
     if (!shown_) {
         shown_ = true;
         // Centred on the primary monitor, at the size as designed, scaled.
-        const POINT origin = {0, 0};
-        const HMONITOR monitor = MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY);
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        GetMonitorInfoW(monitor, &info);
-        const int width = Scale(designWidth_);
-        const int height = Scale(designHeight_);
-        const RECT& area = info.rcMonitor;
-        SetWindowPos(handle_, nullptr, area.left + (area.right - area.left - width) / 2,
-                     area.top + (area.bottom - area.top - height) / 2, width, height,
+        const int width = Scale(designWidth_), height = Scale(designHeight_);
+        SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         // Placed where the monitor's resolution differs from the one it was
         // made at, the window has had WM_DPICHANGED by now.

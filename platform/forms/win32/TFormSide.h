@@ -50,15 +50,16 @@ public:
     // What the form description sets.
     void SetName(std::wstring_view name) { name_ = name; }
     const std::wstring& Name() const { return name_; }
-    void SetDesignSize(int width, int height);  // the outer size, frame included
-    int DesignWidth() const { return designWidth_; }
-    int DesignHeight() const { return designHeight_; }
+    // The outer size, frame included, before Show().
+    void SetDesignSize(int width, int height) {
+        designWidth_ = width;
+        designHeight_ = height;
+    }
     void SetCaptionW(std::wstring_view text);
     std::wstring CaptionW() const;
     void SetFontW(std::wstring_view face, int pixels);
     const forms::win32::FontSpec& OwnFont() const { return font_; }
-    void SetTabOrder(std::initializer_list<TWinControl*> controls);
-    const std::vector<TWinControl*>& TabOrder() const { return tabOrder_; }
+    void SetTabOrder(std::initializer_list<TWinControl*> controls) { tabOrder_ = controls; }
 
     // The controls, in the order they were created. The form owns them.
     const std::vector<std::unique_ptr<TWinControl>>& Controls() const { return controls_; }
@@ -83,7 +84,6 @@ public:
     // Focus moves: from `from` to the next (or the previous) control in the
     // tab order, scrolled into view.
     void FocusNext(TWinControl* from, bool forward);
-    void ScrollInView(const TWinControl& control);
     // Where the content is scrolled to, in pixels.
     int ScrollX() const { return scrollX_; }
     int ScrollY() const { return scrollY_; }
@@ -96,6 +96,7 @@ private:
                                                    std::intptr_t lParam);
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void SetDpi(unsigned dpi);
+    void ScrollInView(const TWinControl& control);
     void PlaceControls();
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
@@ -103,7 +104,9 @@ private:
     // The pixels that a wheel's `delta` scrolls, positive for a turn up (or
     // a tilt right); `remainder` carries what is left to the next turn.
     int WheelPixels(int& remainder, int delta) const;
-    forms::win32::FontSpec FontSpecFor(const TWinControl& control) const;
+    // The font of `control`, or of the form for none, with the designer's
+    // MS Sans Serif of 11 pixels where the form description gives none.
+    forms::win32::FontSpec FontSpecFor(const TWinControl* control) const;
 
     HWND handle_ = nullptr;
     std::wstring name_;

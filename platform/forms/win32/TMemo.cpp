@@ -19,7 +19,6 @@ std::wstring TMemo::TextLinesW() const {
 
 void TMemo::SetTextLinesW(std::wstring_view text) {
     std::wstring lines;
-    lines.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'\r' || text[i] == L'\n') {
             if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;

@@ -28,7 +28,6 @@ struct DesignRect {
 struct FontSpec {
     std::wstring face;
     int pixels = 0;
-    bool operator==(const FontSpec&) const = default;
 };
 
 // A control's ID (what its WM_COMMAND carries) is this plus its place among

@@ -159,11 +159,7 @@ HFONT FontCache::Get(const FontSpec& spec, unsigned dpi) {
     LOGFONTW font{};
     font.lfHeight = -height;  // the character height, without the internal leading
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    font.lfCharSet = DEFAULT_CHARSET;  // the rest is Windows' default: 0
     spec.face.copy(font.lfFaceName, LF_FACESIZE - 1);
     const HFONT made = CreateFontIndirectW(&font);
     if (!made) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
