@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,16 +18,15 @@ namespace platform {
 
 namespace {
 
-enum class Encoding { Cp936, Utf8 };
-
 #ifdef _WIN32
 
 constexpr UINT kCodePage936 = 936;
+constexpr UINT kGb18030 = 54936;
 
-// Windows converts through UTF-16; both steps refuse what they cannot carry.
-std::optional<std::wstring> ToWide(std::string_view text, Encoding from) {
+// Bytes of code page `cp` as UTF-16; std::nullopt where they make no
+// character.
+std::optional<std::wstring> ToWide(std::string_view text, UINT cp) {
     if (text.empty()) return std::wstring();
-    const UINT cp = from == Encoding::Utf8 ? CP_UTF8 : kCodePage936;
     const int in = static_cast<int>(text.size());
     const int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, text.data(), in, nullptr, 0);
     if (n <= 0) return std::nullopt;
@@ -35,48 +35,48 @@ std::optional<std::wstring> ToWide(std::string_view text, Encoding from) {
     return wide;
 }
 
-std::optional<std::string> FromWide(const std::wstring& wide, Encoding to) {
+// UTF-16 as code page `cp`; std::nullopt where a character has no form
+// there. Code page 936 takes no best fit: a character without a form of its
+// own must fail, not become a look-alike that might match another key.
+std::optional<std::string> FromWide(std::wstring_view wide, UINT cp) {
     if (wide.empty()) return std::string();
     const int in = static_cast<int>(wide.size());
-    if (to == Encoding::Utf8) {
-        const int n =
-            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, nullptr, 0, nullptr, nullptr);
-        if (n <= 0) return std::nullopt;
-        std::string out(static_cast<std::size_t>(n), '\0');
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), in, out.data(), n, nullptr, nullptr);
-        return out;
-    }
-    // No best fit: a character without a form of its own must fail, not
-    // become a look-alike that might match another key.
     BOOL usedDefault = FALSE;
-    const int n = WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, wide.data(), in, nullptr, 0,
-                                      nullptr, &usedDefault);
+    BOOL* const used = cp == kCodePage936 ? &usedDefault : nullptr;
+    const DWORD flags = cp == kCodePage936 ? WC_NO_BEST_FIT_CHARS : WC_ERR_INVALID_CHARS;
+    const int n = WideCharToMultiByte(cp, flags, wide.data(), in, nullptr, 0, nullptr, used);
     if (n <= 0 || usedDefault) return std::nullopt;
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, wide.data(), in, out.data(), n, nullptr,
-                        &usedDefault);
+    WideCharToMultiByte(cp, flags, wide.data(), in, out.data(), n, nullptr, used);
     return out;
 }
 
-class Converter {
-public:
-    Converter(Encoding from, Encoding to) : from_(from), to_(to) {}
-    std::optional<std::string> operator()(std::string_view text) const {
-        const auto wide = ToWide(text, from_);
-        if (!wide) return std::nullopt;
-        return FromWide(*wide, to_);
-    }
-
-private:
-    Encoding from_;
-    Encoding to_;
-};
+// The length in UTF-16 units of the character that starts `text`.
+std::size_t WideCharLength(std::wstring_view text) {
+    return text.size() > 1 && text[0] >= 0xD800 && text[0] < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000
+               ? 2
+               : 1;
+}
 
 #else
 
-const char* IconvName(Encoding e) {
-    return e == Encoding::Utf8 ? "UTF-8" : "CP936";
-}
+// glibc's iconv, from one encoding to another, whole texts or nothing.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from)
+        : cd_(iconv_open(to, from)), toCp936_(std::string_view(to) == "CP936") {}
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    std::optional<std::string> operator()(std::string_view text) const;
+
+private:
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+    bool toCp936_;
+};
 
 // Whether UTF-8 `text` holds one of Unicode's tag characters, U+E0000 to
 // U+E007F (F3 A0 80 80 to F3 A0 81 BF).
@@ -86,127 +86,13 @@ bool HoldsTagCharacter(std::string_view text) {
     return false;
 }
 
-// Code page 936's user-defined areas, which Windows gives Unicode's private
-// use characters from U+E000 on and glibc leaves out: AAA1 to AFFE, then
-// F8A1 to FEFE (94 trail bytes A1 to FE a row), then A140 to A7A0 (96 trail
-// bytes 40 to A0 a row, 7F left out), each area row by row.
-constexpr char32_t kUserDefinedFirst = 0xE000;
-constexpr char32_t kUserDefinedLast = 0xE765;
-constexpr unsigned kHighRow = 94;               // trail bytes A1 to FE
-constexpr unsigned kLowRow = 96;                // trail bytes 40 to A0 but 7F
-constexpr unsigned kFirstArea = 6 * kHighRow;   // leads AA to AF
-constexpr unsigned kSecondArea = 7 * kHighRow;  // leads F8 to FE
-
-// The private use character of the code `lead` `trail`, or 0 where that is
-// no user-defined code.
-char32_t UserDefinedToUnicode(unsigned lead, unsigned trail) {
-    if (trail >= 0xA1 && trail <= 0xFE) {
-        if (lead >= 0xAA && lead <= 0xAF)
-            return kUserDefinedFirst + (lead - 0xAA) * kHighRow + (trail - 0xA1);
-        if (lead >= 0xF8 && lead <= 0xFE)
-            return kUserDefinedFirst + kFirstArea + (lead - 0xF8) * kHighRow + (trail - 0xA1);
-    }
-    if (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0 && trail != 0x7F)
-        return kUserDefinedFirst + kFirstArea + kSecondArea + (lead - 0xA1) * kLowRow + (trail - 0x40) -
-               (trail > 0x7F ? 1 : 0);
-    return 0;
-}
-
-// The user-defined code, lead and trail byte, of private use character `c`
-// (kUserDefinedFirst to kUserDefinedLast).
-std::string UnicodeToUserDefined(char32_t c) {
-    unsigned n = c - kUserDefinedFirst;
-    unsigned lead, trail;
-    if (n < kFirstArea) {
-        lead = 0xAA + n / kHighRow;
-        trail = 0xA1 + n % kHighRow;
-    } else if ((n -= kFirstArea) < kSecondArea) {
-        lead = 0xF8 + n / kHighRow;
-        trail = 0xA1 + n % kHighRow;
-    } else {
-        n -= kSecondArea;
-        lead = 0xA1 + n / kLowRow;
-        trail = 0x40 + n % kLowRow;
-        if (trail >= 0x7F) ++trail;
-    }
-    return {static_cast<char>(lead), static_cast<char>(trail)};
-}
-
-// A user-defined character in a text: where it starts, how many bytes it
-// takes, and what it becomes in the other encoding. `at` is the text's size
-// where there is none.
-struct UserDefined {
-    std::size_t at;
-    std::size_t length;
-    std::string other;
-};
-
-UserDefined FindUserDefinedCp936(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = Cp936CharLength(text, i);
-        if (n == 2) {
-            const char32_t c = UserDefinedToUnicode(static_cast<unsigned char>(text[i]),
-                                                    static_cast<unsigned char>(text[i + 1]));
-            if (c != 0) {
-                UserDefined found{i, 2, {}};
-                AppendUtf8(found.other, c);
-                return found;
-            }
-        }
-        i += n;
-    }
-    return {text.size(), 0, {}};
-}
-
-UserDefined FindUserDefinedUtf8(std::string_view text) {
-    // U+E000 to U+E765 are EE 80 80 to EE 9D A5.
-    for (auto at = text.find('\xEE'); at != text.npos; at = text.find('\xEE', at + 1)) {
-        if (Utf8CharLength(text.substr(at)) != 3) continue;
-        const char32_t c = (static_cast<unsigned char>(text[at + 1]) & 0x3F) << 6 |
-                           (static_cast<unsigned char>(text[at + 2]) & 0x3F) | 0xE000;
-        if (c <= kUserDefinedLast) return {at, 3, UnicodeToUserDefined(c)};
-    }
-    return {text.size(), 0, {}};
-}
-
-class Converter {
-public:
-    Converter(Encoding from, Encoding to)
-        : cd_(iconv_open(IconvName(to), IconvName(from))), fromUtf8_(from == Encoding::Utf8) {}
-    ~Converter() {
-        if (ok()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    std::optional<std::string> operator()(std::string_view text) const;
-
-private:
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    std::optional<std::string> Iconv(std::string_view text) const;
-    iconv_t cd_;
-    bool fromUtf8_;
-};
-
-// glibc's converter, and Windows' user-defined characters between its runs.
-std::optional<std::string> Converter::operator()(std::string_view text) const {
-    std::string out;
-    for (;;) {
-        const UserDefined found = fromUtf8_ ? FindUserDefinedUtf8(text) : FindUserDefinedCp936(text);
-        auto before = Iconv(text.substr(0, found.at));
-        if (!before) return std::nullopt;
-        out += *before;
-        if (found.at == text.size()) return out;
-        out += found.other;
-        text.remove_prefix(found.at + found.length);
-    }
-}
-
-std::optional<std::string> Converter::Iconv(std::string_view text) const {
+std::optional<std::string> Iconv::operator()(std::string_view text) const {
     if (!ok()) return std::nullopt;
-    // glibc's iconv drops tag characters without a word instead of failing
-    // on them: "好" and a tag would become "好", and match that key. Code
-    // page 936 has no form for them, as Windows' converter says.
-    if (fromUtf8_ && HoldsTagCharacter(text)) return std::nullopt;
+    // glibc's code page 936 drops tag characters without a word instead of
+    // failing on them: "好" and a tag would become "好", and match that key.
+    // Code page 936 has no form for them, as Windows' converter says; GB
+    // 18030 has.
+    if (toCp936_ && HoldsTagCharacter(text)) return std::nullopt;
     // Back to the initial state: an earlier call may have failed halfway.
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     std::string out(text.size() * 2 + 16, '\0');
@@ -230,29 +116,117 @@ std::optional<std::string> Converter::Iconv(std::string_view text) const {
 
 #endif
 
-// Converts the whole text in one go where it can; where it cannot, converts
-// one character at a time and puts `replacement` for each that fails.
-std::string ConvertReplacing(std::string_view text, Encoding from, Encoding to,
-                             std::string_view replacement) {
-    const Converter convert(from, to);
-    if (auto whole = convert(text)) return *std::move(whole);
-    std::string out;
+std::size_t Utf8Length(std::string_view text) {
+    return Utf8CharLength(text);
+}
+std::size_t Cp936Length(std::string_view text) {
+    return Cp936CharLength(text, 0);
+}
+
+// Converts `text` whole with `convert(text, false)`, code page 936, where it
+// can; where it cannot, one character at a time (`length` tells how many
+// units the one at the start of a text takes, 0 for none), each with code
+// page 936 or else (where `beyond` asks for it) `convert(character, true)`,
+// GB 18030, or else
+// `replacement` for each unit that starts no character either has; where
+// there is no replacement, std::nullopt.
+template <class Out, class In, class Length, class Convert>
+std::optional<Out> ByCharacter(In text, Length length, Convert convert, const std::optional<Out>& replacement,
+                               Beyond936 beyond = Beyond936::Gb18030) {
+    const bool retryAfterLead = std::is_same_v<In, std::string_view> && length == Cp936Length;
+    if (auto whole = convert(text, false)) return whole;
+    Out out;
     while (!text.empty()) {
-        // Each byte that starts no well-formed character becomes one replacement.
-        const std::size_t n = from == Encoding::Utf8 ? std::max<std::size_t>(Utf8CharLength(text), 1)
-                                                     : Cp936CharLength(text, 0);
-        if (const auto one = convert(text.substr(0, n))) {
-            out += *one;
-            text.remove_prefix(n);
-            continue;
-        }
-        out += replacement;
-        // A code page 936 lead and trail byte that make no character: the
-        // trail byte may start one of its own.
-        text.remove_prefix(from == Encoding::Cp936 ? 1 : n);
+        const std::size_t n = length(text);
+        std::optional<Out> one;
+        if (n > 0) one = convert(text.substr(0, n), false);
+        if (!one && n > 0 && beyond == Beyond936::Gb18030) one = convert(text.substr(0, n), true);
+        if (!one && !replacement) return std::nullopt;
+        out += one ? *one : *replacement;
+        // A code page 936 lead byte and what follows it that make no
+        // character: the byte after the lead may start one of its own.
+        text.remove_prefix(one || !retryAfterLead ? std::max<std::size_t>(n, 1) : 1);
     }
     return out;
 }
+
+#ifdef _WIN32
+
+std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
+                                   Beyond936 beyond) {
+    return ByCharacter(
+        utf8, Utf8Length,
+        [](std::string_view text, bool gb18030) -> std::optional<std::string> {
+            const auto wide = ToWide(text, CP_UTF8);
+            return wide ? FromWide(*wide, gb18030 ? kGb18030 : kCodePage936) : std::nullopt;
+        },
+        replacement, beyond);
+}
+
+std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
+                                     Beyond936 beyond) {
+    return ByCharacter(
+        bytes, Cp936Length,
+        [](std::string_view text, bool gb18030) -> std::optional<std::string> {
+            const auto wide = ToWide(text, gb18030 ? kGb18030 : kCodePage936);
+            return wide ? FromWide(*wide, CP_UTF8) : std::nullopt;
+        },
+        replacement, beyond);
+}
+
+std::optional<std::string> WideToCp936(std::wstring_view wide,
+                                       const std::optional<std::string>& replacement) {
+    return ByCharacter(
+        wide, WideCharLength,
+        [](std::wstring_view text, bool gb18030) {
+            return FromWide(text, gb18030 ? kGb18030 : kCodePage936);
+        },
+        replacement);
+}
+
+#else
+
+// Whether `c`, one character, is one of code page 936's user-defined
+// characters, which Windows gives the private use characters U+E000 to U+E765
+// and glibc's code page 936 leaves out: the codes AAA1 to AFFE, F8A1 to FEFE
+// and A140 to A7A0. GB 18030 maps them as Windows does.
+bool IsUserDefined(std::string_view c, bool utf8) {
+    if (utf8) return c.size() == 3 && c >= "\xEE\x80\x80" && c <= "\xEE\x9D\xA5";
+    if (c.size() != 2) return false;
+    const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
+    return (trail >= 0xA1 && ((lead >= 0xAA && lead <= 0xAF) || lead >= 0xF8)) ||
+           (lead >= 0xA1 && lead <= 0xA7 && trail <= 0xA0);
+}
+
+// glibc's code page 936 with Windows' user-defined characters, and GB 18030.
+template <class Length>
+std::optional<std::string> Convert(std::string_view text, const char* to, const char* from, Length length,
+                                   const std::optional<std::string>& replacement, Beyond936 beyond) {
+    const Iconv cp936(to, from), gb18030(std::string_view(to) == "UTF-8" ? to : "GB18030",
+                                         std::string_view(from) == "UTF-8" ? from : "GB18030");
+    const bool fromUtf8 = std::string_view(from) == "UTF-8";
+    return ByCharacter(
+        text, length,
+        [&](std::string_view part, bool gb) {
+            if (gb) return gb18030(part);
+            auto out = cp936(part);
+            if (!out && IsUserDefined(part, fromUtf8)) out = gb18030(part);
+            return out;
+        },
+        replacement, beyond);
+}
+
+std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
+                                   Beyond936 beyond) {
+    return Convert(utf8, "CP936", "UTF-8", Utf8Length, replacement, beyond);
+}
+
+std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
+                                     Beyond936 beyond) {
+    return Convert(bytes, "UTF-8", "CP936", Cp936Length, replacement, beyond);
+}
+
+#endif
 
 }  // namespace
 
@@ -343,21 +317,40 @@ std::size_t MarkLength(FileEncoding encoding) {
     }
 }
 
-std::optional<std::string> Cp936ToUtf8(std::string_view text) {
-    return Converter(Encoding::Cp936, Encoding::Utf8)(text);
+std::optional<std::string> Cp936ToUtf8(std::string_view text, Beyond936 beyond) {
+    return FromCp936(text, std::nullopt, beyond);
 }
 
 std::string Cp936ToUtf8Replacing(std::string_view text) {
-    return ConvertReplacing(text, Encoding::Cp936, Encoding::Utf8, "\xEF\xBF\xBD");
+    return *FromCp936(text, "\xEF\xBF\xBD", Beyond936::Gb18030);
 }
 
-std::optional<std::string> Utf8ToCp936(std::string_view text) {
-    return Converter(Encoding::Utf8, Encoding::Cp936)(text);
+std::optional<std::string> Utf8ToCp936(std::string_view text, Beyond936 beyond) {
+    return ToCp936(text, std::nullopt, beyond);
 }
 
 std::string Utf8ToCp936Replacing(std::string_view text) {
-    return ConvertReplacing(text, Encoding::Utf8, Encoding::Cp936, "?");
+    return *ToCp936(text, "?", Beyond936::Gb18030);
 }
+
+#ifdef _WIN32
+
+std::wstring Cp936ToWideReplacing(std::string_view text) {
+    return *ByCharacter(
+        text, Cp936Length,
+        [](std::string_view one, bool gb18030) { return ToWide(one, gb18030 ? kGb18030 : kCodePage936); },
+        std::optional<std::wstring>(L"\uFFFD"));
+}
+
+std::optional<std::string> WideToCp936(std::wstring_view text) {
+    return WideToCp936(text, std::nullopt);
+}
+
+std::string WideToCp936Replacing(std::wstring_view text) {
+    return *WideToCp936(text, "?");
+}
+
+#endif
 
 std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
     const std::size_t units = bytes.size() / 2;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Conversions between UTF-8 and code page 936 (GBK), the code page of the
-// code table and of every text the lookup takes and gives.
+// code table and of every text the lookup takes and gives. A character that
+// code page 936 lacks takes its GB 18030 bytes, and bytes that make no code
+// page 936 character are read as GB 18030 (so FE56 is U+3447 where code page
+// 936 has no character for it, and 95 34 CE 36 is U+20CD0): every character
+// of Unicode has bytes, and every character code page 936 holds keeps its
+// own. "Code page 936" below means this.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +16,9 @@
 namespace platform {
 
 // Code page 936's double-byte characters: a lead byte 81..FE, then a trail
-// byte 40..FE other than 7F. Every other byte is a character of its own.
+// byte 40..FE other than 7F. GB 18030's four-byte characters: a lead byte, a
+// digit byte 30..39, a lead byte, a digit byte. Every other byte is a
+// character of its own.
 constexpr bool IsCp936LeadByte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
@@ -19,13 +26,14 @@ constexpr bool IsCp936TrailByte(unsigned char c) {
     return c >= 0x40 && c <= 0xFE && c != 0x7F;
 }
 
-// The length in bytes, 1 or 2, of the code page 936 character that starts at
-// `text[i]`; `i` is below text.size().
+// The length in bytes, 1, 2 or 4, of the character that starts at `text[i]`;
+// `i` is below text.size().
 constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t i) {
-    return IsCp936LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-                   IsCp936TrailByte(static_cast<unsigned char>(text[i + 1]))
-               ? 2
-               : 1;
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const auto digit = [](unsigned char c) { return c >= 0x30 && c <= 0x39; };
+    if (!IsCp936LeadByte(at(0)) || i + 1 >= text.size()) return 1;
+    if (IsCp936TrailByte(at(1))) return 2;
+    return digit(at(1)) && i + 3 < text.size() && IsCp936LeadByte(at(2)) && digit(at(3)) ? 4 : 1;
 }
 
 // The length in bytes, 1 to 4, of the well-formed UTF-8 character that starts
@@ -58,24 +66,37 @@ FileEncoding DetectFileEncoding(std::string_view bytes);
 // Where the text of a file of that encoding starts: after its mark.
 std::size_t MarkLength(FileEncoding encoding);
 
+// The characters beyond code page 936's own that the conversions give bytes:
+// GB 18030's (the program's way), or none (code page 936 alone, as Windows'
+// converter for it has them).
+enum class Beyond936 { Gb18030, None };
+
 // Code page 936 to UTF-8. std::nullopt when `text` holds a byte sequence that
-// is not a code page 936 character.
-std::optional<std::string> Cp936ToUtf8(std::string_view text);
+// is no character.
+std::optional<std::string> Cp936ToUtf8(std::string_view text, Beyond936 beyond = Beyond936::Gb18030);
 
 // Code page 936 to UTF-8, each byte that starts no valid character becoming
 // U+FFFD. Never fails; for showing texts whose bytes came from a file.
 std::string Cp936ToUtf8Replacing(std::string_view text);
 
-// UTF-8 to code page 936. std::nullopt when `text` is not valid UTF-8 or holds
-// a character that code page 936 cannot represent (an emoji, say).
-std::optional<std::string> Utf8ToCp936(std::string_view text);
+// UTF-8 to code page 936. std::nullopt when `text` is not valid UTF-8 (a lone
+// surrogate, say).
+std::optional<std::string> Utf8ToCp936(std::string_view text, Beyond936 beyond = Beyond936::Gb18030);
 
-// UTF-8 to code page 936, each character without a code page 936 form, and
-// each byte of invalid UTF-8, becoming '?'. Never fails.
+// UTF-8 to code page 936, each byte of invalid UTF-8 becoming '?'. Never
+// fails.
 std::string Utf8ToCp936Replacing(std::string_view text);
 
 // Appends code point `c` (at most U+10FFFF, no surrogate) to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
+
+#ifdef _WIN32
+// The same conversions between code page 936 and Windows' UTF-16, in one
+// step each way. A lone surrogate has no bytes.
+std::wstring Cp936ToWideReplacing(std::string_view text);
+std::optional<std::string> WideToCp936(std::wstring_view text);
+std::string WideToCp936Replacing(std::wstring_view text);
+#endif
 
 enum class Utf16Order { LittleEndian, BigEndian };
 

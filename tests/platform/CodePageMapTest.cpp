@@ -69,7 +69,7 @@ std::string Digest(std::string* known) {
     // This platform's result, and (where the platforms differ) Windows' in
     // its place, with a word in `known` if it is not what the list says.
     const auto decoded = [&](const std::string& bytes) {
-        std::optional<std::string> result = platform::Cp936ToUtf8(bytes);
+        std::optional<std::string> result = platform::Cp936ToUtf8(bytes, platform::Beyond936::None);
 #ifndef _WIN32
         if (const auto it = differences.decoded.find(bytes); it != differences.decoded.end()) {
             if (result)
@@ -81,7 +81,8 @@ std::string Digest(std::string* known) {
         return result;
     };
     const auto encoded = [&](char32_t c) {
-        std::optional<std::string> result = platform::Utf8ToCp936(testing_support::Utf8Of(c));
+        std::optional<std::string> result =
+            platform::Utf8ToCp936(testing_support::Utf8Of(c), platform::Beyond936::None);
 #ifndef _WIN32
         if (const auto it = differences.encoded.find(c); it != differences.encoded.end()) {
             if (result) *known += "U+" + std::to_string(c) + " has a code now\n";

@@ -25,8 +25,9 @@ TEST(CodePage, Utf8ToCp936) {
         {"a common character", "\xE5\xAD\x97", "\xD7\xD6"},
         {"a trail byte that looks like ascii", "\xE9\x95\xB7", "\xE9\x4C"},  // 長
         {"full-width colon", "\xEF\xBC\x9A", "\xA3\xBA"},
-        {"an emoji has no form", "\xF0\x9F\x98\x80", kFails},
-        {"extension b has no form", "\xF0\xA0\x80\x80", kFails},
+        {"an emoji takes gb 18030's bytes", "\xF0\x9F\x98\x80", "\x94\x39\xFC\x36"},
+        {"so does extension b", "\xF0\xA0\x80\x80", "\x95\x32\x82\x36"},
+        {"a lone surrogate has none", "\xED\xA0\x80", kFails},
         {"cut utf-8", "\xE5\xAD", kFails},
         {"a lone continuation byte", "a\x80", kFails},
     };
@@ -48,12 +49,14 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("a\xD7"), "a\xEF\xBF\xBD");
     EXPECT_EQ(platform::Cp936ToUtf8Replacing("\xD7 \xD7\xD6"), "\xEF\xBF\xBD \xE5\xAD\x97");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("a\xF0\x9F\x98\x80"
-                                             "b\xE5\xAD\x97"),
-              "a?b\xD7\xD6");
+                                             "b\xE5\xAD\x97\xED\xA0\x80"),
+              "a\x94\x39\xFC\x36"
+              "b\xD7\xD6???");
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC3x\xE5\xAD"), "?x??");
-    // A tag character (U+E003F) has no form in code page 936: it fails, it is not dropped.
-    EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), std::nullopt);
-    EXPECT_EQ(platform::Utf8ToCp936Replacing("\xE5\xAD\x97\xF3\xA0\x80\xBF"), "\xD7\xD6?");
+    // A tag character (U+E003F) has no form in code page 936: it takes GB
+    // 18030's bytes, it is not dropped.
+    EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), "\xD7\xD6\xD3\x36\x9C\x31");
+    EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF", platform::Beyond936::None), std::nullopt);
     // Overlong forms, surrogates and code points past U+10FFFF are invalid
     // UTF-8 byte by byte, whatever their shape.
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80"
@@ -99,10 +102,45 @@ TEST(CodePage, UserDefinedCharactersAreWindowsPrivateUseCharacters) {
         EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
         EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.cp936) << c.name;
     }
-    // Beside the areas: a character of GBK's own, and private use characters
+    // Beside the areas: a character of GBK's own, and a private use character
     // that Windows gives no user-defined code.
-    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");    // 獱, GBK/3
-    EXPECT_EQ(platform::Utf8ToCp936("\xEF\xA3\xBF"), std::nullopt);  // U+F8FF
+    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");                               // 獱, GBK/3
+    EXPECT_EQ(platform::Utf8ToCp936("\xEF\xA3\xBF", platform::Beyond936::None), std::nullopt);  // U+F8FF
+}
+
+// Where code page 936 and GB 18030 part: every character code page 936 holds
+// keeps its bytes (the euro sign is 80, not GB 18030's A2E3; the user-defined
+// areas stay Windows' private use characters, which GB 18030 gives them too),
+// and every other one takes GB 18030's: two bytes for the standard characters
+// at FE50 to FEA0, which code page 936 leaves to private use, four for the
+// rest.
+TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
+    struct Code {
+        const char* name;
+        std::string utf8;
+        std::string bytes;
+    };
+    const Code cases[] = {
+        {"the euro sign keeps 80", "\xE2\x82\xAC", "\x80"},
+        {"a user-defined character", "\xEE\x80\x80", "\xAA\xA1"},                          // U+E000
+        {"U+3447 at FE56", "\xE3\x91\x87", "\xFE\x56"},                                    // 㑇
+        {"U+4DAE at FE9F", "\xE4\xB6\xAE", "\xFE\x9F"},                                    // 䶮
+        {"extension a in four bytes", "\xE3\x90\x80", "\x81\x39\xEE\x39"},                 // 㐀
+        {"extension b", "\xF0\xA0\xB3\x90", "\x95\x34\xCE\x36"},                           // 𠳐
+        {"extension e", "\xF0\xAC\x89\xBC", "\x99\x31\xC3\x34"},                           // 𬉼
+        {"between others", "a\xF0\xA0\xB3\x90\xE5\xAD\x97", "a\x95\x34\xCE\x36\xD7\xD6"},  // a𠳐字
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.bytes) << c.name;
+#ifdef _WIN32
+        // Windows' code page 936 reads FE50 to FEA0 as private use characters.
+        if (c.bytes.starts_with("\xFE")) continue;
+#endif
+        EXPECT_EQ(platform::Cp936ToUtf8(c.bytes), c.utf8) << c.name;
+    }
+    // Code page 936 alone has none of them.
+    EXPECT_EQ(platform::Utf8ToCp936("\xE3\x91\x87", platform::Beyond936::None), std::nullopt);
+    EXPECT_EQ(platform::Cp936ToUtf8("\x95\x34\xCE\x36", platform::Beyond936::None), std::nullopt);
 }
 
 TEST(CodePage, LongTextsRoundTrip) {

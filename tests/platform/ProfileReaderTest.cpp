@@ -15,14 +15,16 @@ using profile_reader_cases::Case;
 namespace {
 
 // Code page 936 bytes of the characters the cases use.
-#define ZI "\xD7\xD6"     // 字
-#define QI "\xC6\xE4"     // 其
-#define CHANG "\xE9\x4C"  // 長: its trail byte is 'L'
-#define ZHA "\xE9\x6C"    // 閘: its trail byte is 'l'
-#define WU_A "\x81\x41"   // 丄: its trail byte is 'A'
-#define OPEN "\x81\x5B"   // 乕: its trail byte is '['
-#define CLOSE "\x81\x5D"  // 乚: its trail byte is ']'
+#define ZI "\xD7\xD6"           // 字
+#define QI "\xC6\xE4"           // 其
+#define CHANG "\xE9\x4C"        // 長: its trail byte is 'L'
+#define ZHA "\xE9\x6C"          // 閘: its trail byte is 'l'
+#define WU_A "\x81\x41"         // 丄: its trail byte is 'A'
+#define OPEN "\x81\x5B"         // 乕: its trail byte is '['
+#define CLOSE "\x81\x5D"        // 乚: its trail byte is ']'
+#define CHU "\x95\x34\xCE\x36"  // 𠳐, U+20CD0: GB 18030's four bytes
 #define ZI_UTF8 "\xE5\xAD\x97"
+#define CHU_UTF8 "\xF0\xA0\xB3\x90"
 #define NIHAO_UTF8 "\xE4\xBD\xA0\xE5\xA5\xBD"  // 你好: in code page 936, three pairs
 #define LV "\xC2\xBF"                          // 驴: in UTF-8, U+00BF
 #define LU "\xC2\xB7"                          // 路: in UTF-8, U+00B7
@@ -132,7 +134,15 @@ const Case kCases[] = {
     {"utf-8 with a mark keeps its first section", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "=1", ZI, "1"},
     {"utf-8 without a mark", "[haoma]\r\n" ZI_UTF8 "=1", ZI, "1"},
     {"a utf-8 value comes back in code page 936", "[haoma]\r\n" ZI_UTF8 "=" ZI_UTF8, ZI, ZI},
-    {"a character code page 936 lacks becomes '?'", "\xEF\xBB\xBF[haoma]\r\nx=a\xF0\x9F\x98\x80", "x", "a?"},
+    {"a character code page 936 lacks takes its gb 18030 bytes", "\xEF\xBB\xBF[haoma]\r\nx=a\xF0\x9F\x98\x80",
+     "x", "a\x94\x39\xFC\x36"},
+    {"a gb 18030 four-byte key", "[haoma]\r\n" CHU "=1\r\n" CHU CHU "=2", CHU, "1"},
+    {"gb 18030's two bytes of a character code page 936 lacks", "[haoma]\r\n\xFE\x56=27227", "\xFE\x56",
+     "27227"},
+    {"a utf-8 table answers a character beyond the bmp", "\xEF\xBB\xBF[haoma]\r\n" CHU_UTF8 "=64027", CHU,
+     "64027"},
+    {"a utf-16 table answers a surrogate pair as one character", Utf16(u"[haoma]\r\n\U00020CD0=64027", false),
+     CHU, "64027"},
     {"utf-8 letters ignore case", "\xEF\xBB\xBF[haoma]\r\n" ZI_UTF8 "A=1", ZI "a", "1"},
     {"a file that is not valid utf-8 is not read again", "[haoma]\r\n" ZI_UTF8 "=1\r\n\xFF", ZI, kMissing},
     {"code page 936 comes first", "[haoma]\r\n" ZI "=1\r\n\xE5\xAD\x97=2", ZI, "1"},
@@ -143,7 +153,8 @@ const Case kCases[] = {
     {"an ascii key in code page 936 that is also utf-8", "[haoma]\r\nx=" LU, "x", LU},
     {"utf-16 le", Utf16(u"[haoma]\r\n字=好", false), ZI, "\xBA\xC3"},
     {"utf-16 be", Utf16(u"[haoma]\n字=1\n其=2", true), QI, "2"},
-    {"utf-16 with an unpaired surrogate", Utf16(u"[haoma]\r\n字=\xD800x", false), ZI, "?x"},
+    // U+FFFD in its place, which code page 936 lacks
+    {"utf-16 with an unpaired surrogate", Utf16(u"[haoma]\r\n字=\xD800x", false), ZI, "\x84\x31\xA4\x37x"},
 };
 
 class ProfileReaderCase : public ::testing::TestWithParam<Case> {};
@@ -175,13 +186,17 @@ TEST(CutToBuffer, CutsToTheBufferLessItsZero) {
     EXPECT_EQ(platform::CutToBuffer("abc", 0), "");
 }
 
-TEST(CutToBuffer, NeverSplitsADoubleByteCharacter) {
+TEST(CutToBuffer, NeverSplitsACharacter) {
     const std::string x2045(2045, 'x'), x2046(2046, 'x');
     EXPECT_EQ(platform::CutToBuffer(x2045 + ZI "x", 2048), x2045 + ZI);
     EXPECT_EQ(platform::CutToBuffer(x2046 + ZI, 2048), x2046);
     // A trail byte that looks like ASCII is still half of its character.
     EXPECT_EQ(platform::CutToBuffer(x2046 + CHANG, 2048), x2046);
     EXPECT_EQ(platform::CutToBuffer(ZI + x2046, 2048), ZI + x2045);
+    // nor one of GB 18030's four bytes
+    for (const std::size_t before : {2043u, 2044u, 2045u, 2046u})
+        EXPECT_EQ(platform::CutToBuffer(std::string(before, 'x') + CHU, 2048),
+                  std::string(before, 'x') + (before == 2043 ? CHU : ""));
 }
 
 TEST(ReadProfileString, ReadsTheFileAndFallsBackToTheDefault) {
@@ -203,7 +218,9 @@ TEST(ReadProfileString, CutsAUtf8ValueAsIfConvertedWhole) {
                                                "\r\nz=\xF0\x9F\x98\x80\xFF" + zis8);
     EXPECT_EQ(platform::ReadProfileString("haoma", "x", "", 2048, table), zis.substr(0, 2046));
     EXPECT_EQ(platform::ReadProfileString("haoma", "y", "", 2048, table), "a" + zis.substr(0, 2046));
-    EXPECT_EQ(platform::ReadProfileString("haoma", "z", "", 2048, table), "??" + zis.substr(0, 2044));
+    // U+1F600 takes GB 18030's four bytes, a byte of no character '?'
+    EXPECT_EQ(platform::ReadProfileString("haoma", "z", "", 2048, table),
+              "\x94\x39\xFC\x36?" + zis.substr(0, 2042));
 }
 
 }  // namespace

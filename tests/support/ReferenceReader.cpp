@@ -14,7 +14,8 @@ enum class Charset { Cp936, Utf8 };
 using Chars = std::vector<std::string_view>;
 
 // The characters of one line (or of a typed text): in code page 936 a lead
-// byte 81..FE with a trail byte 40..FE other than 7F is one character, every
+// byte 81..FE with a trail byte 40..FE other than 7F is one character, and so
+// are GB 18030's four bytes (a lead byte, 30..39, a lead byte, 30..39); every
 // other byte is one of its own; in UTF-8 each byte stands alone, as no byte of
 // a multi-byte character is ASCII.
 Chars SplitChars(std::string_view text, Charset charset) {
@@ -22,10 +23,14 @@ Chars SplitChars(std::string_view text, Charset charset) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t n = 1;
-        if (charset == Charset::Cp936 && i + 1 < text.size()) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const auto trail = static_cast<unsigned char>(text[i + 1]);
-            if (lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F) n = 2;
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+        const auto digit = [](unsigned char c) { return c >= 0x30 && c <= 0x39; };
+        if (charset == Charset::Cp936 && i + 1 < text.size() && lead(byte(0))) {
+            if (byte(1) >= 0x40 && byte(1) <= 0xFE && byte(1) != 0x7F)
+                n = 2;
+            else if (i + 3 < text.size() && digit(byte(1)) && lead(byte(2)) && digit(byte(3)))
+                n = 4;
         }
         chars.push_back(text.substr(i, n));
         i += n;
