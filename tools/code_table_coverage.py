@@ -26,7 +26,7 @@ GB2312_LEVELS = [(1, 0xB0, 0xD7), (2, 0xD8, 0xF7)]
 
 def table_characters(path):
     with open(path, "rb") as f:
-        lines = f.read().decode("gbk").split("\r\n")
+        lines = f.read().decode("gb18030").split("\r\n")
     rows = lines[lines.index("[haoma]") + 1:]
     return {line.split("=", 1)[0] for line in rows if "=" in line}
 
@@ -86,10 +86,10 @@ def main(argv):
     for name, levels in [(f"general standard (Unihan {version} kTGH)", general), ("GB 2312 hanzi", gb2312_hanzi())]:
         for level, characters in levels.items():
             held = [c for c in characters if generator.in_code_page_936(c)]
-            covered = [c for c in held if c in table]
-            lacking.update((c, None) for c in held if c not in table)
+            covered = [c for c in characters if c in table]
+            lacking.update((c, None) for c in characters if c not in table)
             print(f"| {name} | {level} | {len(characters):,} | {len(held):,} | {len(covered):,} |")
-    print(f"\nin code page 936 and on a list, without a code: {len(lacking)} {''.join(lacking)}".rstrip())
+    print(f"\non a list, without a code in the table: {len(lacking)} {''.join(lacking)}".rstrip())
     return 0
 
 

@@ -22,7 +22,7 @@ def version_of(text):
 def read_table(path):
     """The table's Unihan version and its rows, {character: code}."""
     with open(path, "rb") as f:
-        lines = f.read().decode("gbk").split("\r\n")
+        lines = f.read().decode("gb18030").split("\r\n")
     version = re.search(r"Unihan (\d+\.\d+\.\d+)", lines[0]).group(1)
     rows = dict(line.split("=", 1) for line in lines[lines.index("[haoma]") + 1:] if line)
     return version, rows
