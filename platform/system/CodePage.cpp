@@ -133,7 +133,8 @@ std::size_t Cp936Length(std::string_view text) {
 template <class Out, class In, class Length, class Convert>
 std::optional<Out> ByCharacter(In text, Length length, Convert convert, const std::optional<Out>& replacement,
                                Beyond936 beyond = Beyond936::Gb18030) {
-    const bool retryAfterLead = std::is_same_v<In, std::string_view> && length == Cp936Length;
+    bool retryAfterLead = false;
+    if constexpr (std::is_same_v<In, std::string_view>) retryAfterLead = length == Cp936Length;
     if (auto whole = convert(text, false)) return whole;
     Out out;
     while (!text.empty()) {
