@@ -23,10 +23,46 @@ namespace {
 constexpr UINT kCodePage936 = 936;
 constexpr UINT kGb18030 = 54936;
 
+// Where the system has no code page 54936 (Wine 8 has none), GB 18030's
+// four-byte forms of the characters beyond the BMP, which run in Unicode's
+// order from 90 30 81 30 (U+10000) on: a digit byte, a byte 81..FE, a digit
+// byte count up the last three places. The rest of GB 18030 is the system's.
+bool HasGb18030() {
+    static const bool has = IsValidCodePage(kGb18030) != 0;
+    return has;
+}
+
+std::optional<std::wstring> BeyondBmpToWide(std::string_view text) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (text.size() != 4 || at(0) < 0x90 || at(0) > 0xE3 || at(1) < 0x30 || at(1) > 0x39 || at(2) < 0x81 ||
+        at(2) > 0xFE || at(3) < 0x30 || at(3) > 0x39)
+        return std::nullopt;
+    const unsigned linear =
+        (((at(0) - 0x90u) * 10 + (at(1) - 0x30u)) * 126 + (at(2) - 0x81u)) * 10 + (at(3) - 0x30u);
+    if (linear > 0xFFFFF) return std::nullopt;
+    return std::wstring{static_cast<wchar_t>(0xD800 + (linear >> 10)),
+                        static_cast<wchar_t>(0xDC00 + (linear & 0x3FF))};
+}
+
+std::optional<std::string> BeyondBmpFromWide(std::wstring_view wide) {
+    if (wide.size() != 2 || wide[0] < 0xD800 || wide[0] >= 0xDC00 || wide[1] < 0xDC00 || wide[1] >= 0xE000)
+        return std::nullopt;
+    unsigned linear = ((wide[0] - 0xD800u) << 10) + (wide[1] - 0xDC00u);
+    std::string out(4, '\0');
+    out[3] = static_cast<char>(0x30 + linear % 10);
+    linear /= 10;
+    out[2] = static_cast<char>(0x81 + linear % 126);
+    linear /= 126;
+    out[1] = static_cast<char>(0x30 + linear % 10);
+    out[0] = static_cast<char>(0x90 + linear / 10);
+    return out;
+}
+
 // Bytes of code page `cp` as UTF-16; std::nullopt where they make no
 // character.
 std::optional<std::wstring> ToWide(std::string_view text, UINT cp) {
     if (text.empty()) return std::wstring();
+    if (cp == kGb18030 && !HasGb18030()) return BeyondBmpToWide(text);
     const int in = static_cast<int>(text.size());
     const int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, text.data(), in, nullptr, 0);
     if (n <= 0) return std::nullopt;
@@ -40,6 +76,7 @@ std::optional<std::wstring> ToWide(std::string_view text, UINT cp) {
 // own must fail, not become a look-alike that might match another key.
 std::optional<std::string> FromWide(std::wstring_view wide, UINT cp) {
     if (wide.empty()) return std::string();
+    if (cp == kGb18030 && !HasGb18030()) return BeyondBmpFromWide(wide);
     const int in = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     BOOL* const used = cp == kCodePage936 ? &usedDefault : nullptr;
