@@ -29,7 +29,7 @@ TForm1::TForm1() {
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/) {
-    // No text: d1 holds a character that the code table cannot hold.
+    // No text: d1 holds what no bytes stand for, and no row can hold.
     const std::optional<std::string> typed = d1->Text();
     if (!typed) {
         d2->SetCaption(lookup::kNotFoundText);

@@ -22,8 +22,8 @@ public:
     TMemo* Memo1 = nullptr;      // the rhyme of the four corners
 
     // Looks d1's text up in the code table and shows the answer in d2. An
-    // empty text changes nothing; a text holding a character that the code
-    // table cannot hold (one code page 936 lacks) is not found.
+    // empty text changes nothing; a text that no bytes stand for (one
+    // holding a lone surrogate) is not found.
     void Button1Click(TObject* Sender);
 
     // The form and its controls, from the form description Unit1.ui.

@@ -19,8 +19,8 @@ concept HasCaption = requires(T& control, const T& constControl, std::string_vie
 };
 
 // A control whose text the user edits: read as code page 936, or
-// std::nullopt when it holds a character that code page 936 lacks (there is
-// no text that would stand for it); set as code page 936.
+// std::nullopt where no bytes stand for its text (it holds a lone
+// surrogate); set as code page 936.
 template <class T>
 concept HasText = requires(T& control, const T& constControl, std::string_view text) {
     { constControl.Text() } -> std::same_as<std::optional<std::string>>;

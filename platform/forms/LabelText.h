@@ -8,6 +8,8 @@
 // - "&&" draws one "&" and marks nothing.
 // - A "&" right before a line break is not drawn and marks nothing; a "&"
 //   that ends the caption is drawn.
+// - A surrogate pair is one character: a mark before it underlines both its
+//   units.
 //
 // Both sides paint their labels from it, in the character type of their
 // toolkit (wchar_t on Windows, char16_t for Qt).
@@ -25,7 +27,8 @@ struct LabelText {
     static constexpr std::size_t npos = std::basic_string<Char>::npos;
     std::vector<std::basic_string<Char>> lines;  // without their line breaks
     std::size_t keyLine = npos;                  // where the access key is:
-    std::size_t keyColumn = npos;                // its line and its place there
+    std::size_t keyColumn = npos;                // its line and its place there,
+    std::size_t keyLength = 0;                   // and its units: 2 for a surrogate pair
 };
 
 // The lines of `caption` as drawn, and its access key (npos where it has
@@ -50,6 +53,9 @@ LabelText<Char> LabelTextOf(std::basic_string_view<Char> caption) {
             if (c != Char('&')) {
                 text.keyLine = text.lines.size() - 1;
                 text.keyColumn = text.lines.back().size();
+                const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < caption.size() &&
+                                  caption[i + 1] >= 0xDC00 && caption[i + 1] < 0xE000;
+                text.keyLength = pair ? 2 : 1;
             }
         }
         text.lines.back() += c;

@@ -3,8 +3,8 @@
 // sideways when it is wider than the box.
 //
 //     std::optional<std::string> Text() const;  // code page 936; std::nullopt
-//                                               // when it holds a character
-//                                               // code page 936 lacks
+//                                               // when it holds a lone
+//                                               // surrogate
 //     void SetText(std::string_view);           // code page 936
 #pragma once
 

@@ -17,7 +17,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
-
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,9 +42,38 @@ const std::wstring kGood = L"\u597D";     // 好
 const std::wstring kYou = L"\u4F60";      // 你
 const std::wstring kMissing = L"\u764B";  // 癋: in code page 936, not in the table
 
+// Characters beyond code page 936, typed as Unicode: each with the bytes the
+// table holds it in (GB 18030's) and the code the table gives it there, or
+// with none where no table has it.
+struct Typed {
+    const char* name;
+    std::wstring typed;
+    const char* key;  // the table's bytes, or nullptr
+    const char* code;
+};
+const Typed kBeyond936[] = {
+    {"two bytes of GB 18030", L"\u3447", "\xFE\x56", "27277"},                // 㑇
+    {"the last of GB 18030's two-byte row", L"\u4DAE", "\xFE\x9F", "43430"},  // 䶮
+    {"extension B, four bytes", L"\U00020CD0", "\x95\x34\xCE\x36", "67027"},  // 𠳐
+    {"extension E, four bytes", L"\U0002C27C", "\x99\x31\xC3\x34", "91814"},  // 𬉼
+    {"in code page 936, in no table", kMissing, nullptr, nullptr},
+    {"beyond the BMP, in no table", L"\U0001F600", nullptr, nullptr},
+    {"a lone surrogate, which no bytes stand for", L"\xD842", nullptr, nullptr},
+};
+
+// 字, whose code in the table is 𠳐 (in GB 18030): a text beyond the BMP to show.
+const std::wstring kWord = L"\u5B57";
+const std::wstring kBeyondBmp = L"\U00020CD0";
+
 // Code page 936: 好=47447, 你=27290 27292, and ?=8000, which a character
-// without a code page 936 form would find if it were sent as "?".
-const std::string kTable = "[haoma]\r\n\xBA\xC3=47447\r\n\xC4\xE3=27290 27292\r\n?=8000\r\n";
+// without bytes would find if it were sent as "?"; then the rows above.
+const std::string kTable = [] {
+    std::string table = "[haoma]\r\n\xBA\xC3=47447\r\n\xC4\xE3=27290 27292\r\n?=8000\r\n";
+    table += "\xD7\xD6=\x95\x34\xCE\x36\r\n";
+    for (const Typed& c : kBeyond936)
+        if (c.key) table += std::string(c.key) + "=" + c.code + "\r\n";
+    return table;
+}();
 
 std::wstring ProgramDirectory() {
     wchar_t path[MAX_PATH * 4];
@@ -182,6 +212,20 @@ std::vector<bool> InkRows(const Pixels& shot, const RECT& box, DWORD background)
     return rows;
 }
 
+// The first and the last column of `box` that hold a pixel other than the
+// background, or {0, -1} where none does.
+std::pair<int, int> InkColumns(const Pixels& shot, const RECT& box, DWORD background) {
+    std::pair<int, int> ink = {0, -1};
+    for (int x = box.left; x < box.right; ++x) {
+        bool any = false;
+        for (int y = box.top; y < box.bottom && !any; ++y) any = shot.At(x, y) != background;
+        if (!any) continue;
+        if (ink.second < ink.first) ink.first = x;
+        ink.second = x;
+    }
+    return ink;
+}
+
 int InkBands(const std::vector<bool>& rows) {
     int bands = 0;
     for (size_t i = 0; i < rows.size(); ++i) bands += rows[i] && (i == 0 || !rows[i - 1]);
@@ -213,6 +257,22 @@ protected:
     }
 
     std::wstring Shown() const { return TextOf(form_->d2->Handle()); }
+
+    // `text` typed into the emptied edit box as the keyboard or an input
+    // method sends it: a character for each UTF-16 unit.
+    void Type(const std::wstring& text) {
+        const HWND edit = form_->d1->Handle();
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+        for (const wchar_t unit : text) SendMessageW(edit, WM_CHAR, unit, 1);
+    }
+
+    // Where the edit box's caret is.
+    DWORD Caret() const {
+        DWORD start = 0, end = 0;
+        SendMessageW(form_->d1->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return end;
+    }
 
     std::unique_ptr<TForm1> form_;
 };
@@ -437,6 +497,64 @@ TEST_F(WindowTest, QueriesShowTheCodeOrTheNotFoundText) {
     EXPECT_EQ(Shown(), L"47447");
 }
 
+TEST_F(WindowTest, CharactersBeyondCodePage936AreTypedAndLookedUpWhole) {
+    for (const Typed& c : kBeyond936) {
+        SCOPED_TRACE(c.name);
+        // The characters of the BMP that code page 936 lacks take their
+        // bytes from the system's GB 18030, code page 54936; Wine 8 has none.
+        if (c.key && c.typed.size() == 1 && !IsValidCodePage(54936)) {
+            std::printf("skipped, without code page 54936: %s\n", c.name);
+            continue;
+        }
+        Type(c.typed);
+        EXPECT_EQ(TextOf(form_->d1->Handle()), c.typed);
+        EXPECT_EQ(Caret(), c.typed.size());
+        SendMessageW(form_->Button1->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(Shown(), c.code ? std::wstring(c.code, c.code + std::strlen(c.code)) : kNotFound);
+    }
+}
+
+// The edit box steps over a surrogate pair, and deletes it, as one character.
+TEST_F(WindowTest, TheEditBoxHoldsACharacterBeyondTheBmpAsOne) {
+    const HWND edit = form_->d1->Handle();
+    Type(kGood + kBeyondBmp + kGood);
+    SendMessageW(edit, WM_KEYDOWN, VK_END, 1);
+    SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 1);
+    SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 1);
+    EXPECT_EQ(Caret(), 1u);
+    SendMessageW(edit, WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_EQ(Caret(), 3u);
+    SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+    EXPECT_EQ(TextOf(edit), kGood + kGood);
+}
+
+// A code table text beyond the BMP in the result label: one character in a
+// face that has it, as wide as 好, not two missing glyphs side by side, and
+// not the missing glyph of a character no face has (U+10FFFD).
+TEST_F(WindowTest, TheResultLabelDrawsACharacterBeyondTheBmpWhole) {
+    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
+    const RECT d2 = BoxOf(form_->d2->Handle());
+    const auto inkOf = [&](const std::wstring& caption) {
+        form_->d2->SetCaptionW(caption);
+        const Pixels shot = Capture(Form());
+        const auto [left, right] = InkColumns(shot, d2, face);
+        std::vector<DWORD> ink;
+        for (int y = d2.top; y < d2.bottom; ++y)
+            for (int x = d2.left; x < d2.right; ++x) ink.push_back(shot.At(x, y));
+        return std::make_pair(right - left + 1, ink);
+    };
+    const auto good = inkOf(kGood);
+    const auto missing = inkOf(L"\U0010FFFD");
+    Query(kWord);
+    ASSERT_EQ(form_->d2->CaptionW(), kBeyondBmp);
+    const auto beyond = inkOf(kBeyondBmp);
+    LOGFONTW fallback{};
+    GetObjectW(form_->FallbackFontFor(*form_->d2), sizeof fallback, &fallback);
+    RecordProperty("face", Utf8(fallback.lfFaceName));
+    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << Utf8(fallback.lfFaceName);
+    EXPECT_NE(beyond.second, missing.second) << Utf8(fallback.lfFaceName);
+}
+
 TEST_F(WindowTest, EachQueryReadsTheTableAfresh) {
     Query(kGood);
     EXPECT_EQ(Shown(), L"47447");
@@ -468,7 +586,10 @@ TEST_F(WindowTest, TheFaceCarriesCodePage936Texts) {
     form_->d1->SetText("\xBA\xC3");
     EXPECT_EQ(TextOf(form_->d1->Handle()), kGood);
     EXPECT_EQ(form_->d1->Text(), std::optional<std::string>("\xBA\xC3"));
+    // A character code page 936 lacks has GB 18030's bytes; a lone surrogate none.
     SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\U0001F600"));
+    EXPECT_EQ(form_->d1->Text(), std::optional<std::string>("\x94\x39\xFC\x36"));
+    SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\xD83D"));
     EXPECT_EQ(form_->d1->Text(), std::nullopt);
     form_->d2->SetCaption("\xC4\xE3\r\xBA\xC3");
     EXPECT_EQ(form_->d2->CaptionW(), kYou + L"\r" + kGood);

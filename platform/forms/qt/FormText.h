@@ -14,11 +14,11 @@ namespace forms {
 // Bytes that are no code page 936 character become U+FFFD.
 QString FromCp936(std::string_view text);
 
-// std::nullopt when `text` holds a character code page 936 lacks, or a lone
-// surrogate (toUtf8() would make it '?', a key like any other).
+// std::nullopt when `text` holds a lone surrogate, which no bytes stand for
+// (toUtf8() would make it '?', a key like any other).
 std::optional<std::string> ToCp936(const QString& text);
 
-// As ToCp936, with '?' for each character code page 936 lacks.
+// As ToCp936, with '?' for each lone surrogate.
 std::string ToCp936Replacing(const QString& text);
 
 }  // namespace forms

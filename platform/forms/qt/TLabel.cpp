@@ -118,7 +118,7 @@ void TLabel::paintEvent(QPaintEvent*) {
             // The access key's underline, where the font puts its own.
             const qsizetype key = qsizetype(text.keyColumn);
             const int left = metrics.horizontalAdvance(line.left(key));
-            const int right = metrics.horizontalAdvance(line.left(key + 1));
+            const int right = metrics.horizontalAdvance(line.left(key + qsizetype(text.keyLength)));
             painter.fillRect(QRect(left, top + metrics.ascent() + metrics.underlinePos(), right - left,
                                    std::max(1, metrics.lineWidth())),
                              painter.pen().color());

@@ -3,15 +3,16 @@
 
 #include "platform/forms/TForm.h"
 #include "platform/forms/win32/Win32Support.h"
+#include "platform/system/CodePage.h"
 
 TButton::TButton(TForm* owner) : TWinControl(owner, "TButton", L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0) {}
 
 std::string TButton::Caption() const {
-    return forms::win32::ToCp936Replacing(TextW());
+    return platform::WideToCp936Replacing(TextW());
 }
 
 void TButton::SetCaption(std::string_view text) {
-    SetTextW(forms::win32::FromCp936(text));
+    SetTextW(platform::Cp936ToWideReplacing(text));
 }
 
 void TButton::Command(unsigned notification) {

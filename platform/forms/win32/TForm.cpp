@@ -6,6 +6,7 @@
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/win32/Win32Support.h"
+#include "platform/system/CodePage.h"
 
 namespace {
 
@@ -47,11 +48,11 @@ TForm::~TForm() {
 }
 
 std::string TForm::Caption() const {
-    return forms::win32::ToCp936Replacing(CaptionW());
+    return platform::WideToCp936Replacing(CaptionW());
 }
 
 void TForm::SetCaption(std::string_view text) {
-    SetCaptionW(forms::win32::FromCp936(text));
+    SetCaptionW(platform::Cp936ToWideReplacing(text));
 }
 
 std::wstring TForm::CaptionW() const {

@@ -6,15 +6,16 @@
 #include "platform/forms/LabelText.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/win32/Win32Support.h"
+#include "platform/system/CodePage.h"
 
 TLabel::TLabel(TForm* owner) : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
 
 std::string TLabel::Caption() const {
-    return forms::win32::ToCp936Replacing(TextW());
+    return platform::WideToCp936Replacing(TextW());
 }
 
 void TLabel::SetCaption(std::string_view text) {
-    SetCaptionW(forms::win32::FromCp936(text));
+    SetCaptionW(platform::Cp936ToWideReplacing(text));
 }
 
 void TLabel::SetFocusControl(TWinControl* control) {
@@ -92,24 +93,20 @@ void TLabel::Paint() {
             int x = 0;
             int underlineLeft = -1, underlineRight = -1;
             // Runs of characters that the label's font draws, and of those that
-            // the Chinese face draws in its place.
+            // the Chinese face draws in its place; a surrogate pair is never
+            // the label's font's own, so no run ends inside one.
             for (size_t start = 0; start < shown.size();) {
                 const bool own = hasGlyph[start] != 0;
                 size_t end = start + 1;
                 while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
                 SelectObject(dc, own ? font : fallback);
-                const int count = int(end - start);
-                SIZE extent{};
-                GetTextExtentPoint32W(dc, shown.data() + start, count, &extent);
+                const forms::win32::ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
                 if (underline != std::wstring::npos && underline >= start && underline < end) {
-                    SIZE before{}, through{};
-                    GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start), &before);
-                    GetTextExtentPoint32W(dc, shown.data() + start, int(underline - start) + 1, &through);
-                    underlineLeft = x + before.cx;
-                    underlineRight = x + through.cx;
+                    underlineLeft = x + run.Edge(underline - start, false);
+                    underlineRight = x + run.Edge(underline - start + text.keyLength - 1, true);
                 }
-                ExtTextOutW(dc, x, baseline, 0, nullptr, shown.data() + start, UINT(count), nullptr);
-                x += extent.cx;
+                run.Draw(x, baseline);
+                x += run.Width();
                 start = end;
             }
             if (underlineLeft >= 0) {

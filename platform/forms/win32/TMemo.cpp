@@ -3,6 +3,7 @@
 
 #include "platform/forms/TForm.h"
 #include "platform/forms/win32/Win32Support.h"
+#include "platform/system/CodePage.h"
 
 TMemo::TMemo(TForm* owner)
     : TWinControl(owner, "TMemo", L"EDIT", WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL,
@@ -31,11 +32,11 @@ void TMemo::SetTextLinesW(std::wstring_view text) {
 }
 
 std::optional<std::string> TMemo::Text() const {
-    return forms::win32::ToCp936(TextLinesW());
+    return platform::WideToCp936(TextLinesW());
 }
 
 void TMemo::SetText(std::string_view text) {
-    SetTextLinesW(forms::win32::FromCp936(text));
+    SetTextLinesW(platform::Cp936ToWideReplacing(text));
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

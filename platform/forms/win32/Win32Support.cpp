@@ -5,8 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/system/CodePage.h"
-
 namespace forms::win32 {
 
 namespace {
@@ -32,58 +30,7 @@ bool FaceInstalled(const std::wstring& face) {
     return found;
 }
 
-constexpr UINT kCodePage936 = 936;
-
-// Code page 936 as the controls' UTF-16, or std::nullopt where `text` holds
-// bytes that make no character.
-std::optional<std::wstring> Cp936ToWide(std::string_view text) {
-    if (text.empty()) return std::wstring();
-    const int size =
-        MultiByteToWideChar(kCodePage936, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), nullptr, 0);
-    if (size <= 0) return std::nullopt;
-    std::wstring wide(size_t(size), L'\0');
-    MultiByteToWideChar(kCodePage936, MB_ERR_INVALID_CHARS, text.data(), int(text.size()), wide.data(), size);
-    return wide;
-}
-
-// UTF-16 as code page 936, with no look-alikes: each unit without a form of
-// its own (a lone surrogate too) is '?', and *replaced (if given) tells
-// whether one was.
-std::string WideToCp936(std::wstring_view text, BOOL* replaced) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()),
-                                         nullptr, 0, "?", replaced);
-    std::string bytes(size_t(std::max(size, 0)), '\0');
-    WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), bytes.data(), size,
-                        "?", replaced);
-    return bytes;
-}
-
 }  // namespace
-
-std::wstring FromCp936(std::string_view text) {
-    if (auto whole = Cp936ToWide(text)) return *std::move(whole);
-    std::wstring wide;
-    while (!text.empty()) {
-        const size_t length = platform::Cp936CharLength(text, 0);
-        const auto one = Cp936ToWide(text.substr(0, length));
-        // A lead and a trail byte that make no character: the trail byte may
-        // start one of its own.
-        wide += one ? *one : std::wstring(1, L'\uFFFD');
-        text.remove_prefix(one ? length : 1);
-    }
-    return wide;
-}
-
-std::optional<std::string> ToCp936(std::wstring_view text) {
-    BOOL replaced = FALSE;
-    std::string bytes = WideToCp936(text, &replaced);
-    return replaced ? std::nullopt : std::optional(std::move(bytes));
-}
-
-std::string ToCp936Replacing(std::wstring_view text) {
-    return WideToCp936(text, nullptr);
-}
 
 std::wstring WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -146,9 +93,37 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text) {
         if (done == GDI_ERROR)
             present[i] = text[i] < 0x80;  // a font that cannot tell: ASCII only
         else
-            present[i] = glyphs[i] != 0xFFFF;
+            present[i] = glyphs[i] != 0xFFFF && (text[i] < 0xD800 || text[i] >= 0xE000);
     }
     return present;
+}
+
+ShapedText::ShapedText(HDC dc, std::wstring_view text) {
+    const int length = int(text.size());
+    // As many glyphs as Uniscribe asks room for at most.
+    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
+                                   SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   &analysis_)))
+        analysis_ = nullptr;
+}
+
+ShapedText::~ShapedText() {
+    if (analysis_) ScriptStringFree(&analysis_);
+}
+
+int ShapedText::Width() const {
+    const SIZE* size = analysis_ ? ScriptString_pSize(analysis_) : nullptr;
+    return size ? size->cx : 0;
+}
+
+int ShapedText::Edge(size_t i, bool trailing) const {
+    int x = 0;
+    if (analysis_) ScriptStringCPtoX(analysis_, int(i), trailing, &x);
+    return x;
+}
+
+void ShapedText::Draw(int x, int y) const {
+    if (analysis_) ScriptStringOut(analysis_, x, y, 0, nullptr, 0, 0, FALSE);
 }
 
 HFONT FontCache::Get(const FontSpec& spec, unsigned dpi) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the Win32 side's sources share: <windows.h>, the texts' edge between
-// code page 936 and the windows' UTF-16, the fonts, and the DPI functions
-// that older Windows versions lack.
+// What the Win32 side's sources share: <windows.h>, the windows' texts, the
+// fonts, and the DPI functions that older Windows versions lack. The texts'
+// edge between code page 936 and UTF-16 is platform/system/CodePage.h's.
 #pragma once
 
 #ifndef NOMINMAX
@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <usp10.h>
 
 #include <map>
 #include <optional>
@@ -24,14 +25,6 @@
 #include "platform/forms/win32/TWinControl.h"
 
 namespace forms::win32 {
-
-// Bytes that are no code page 936 character become U+FFFD.
-std::wstring FromCp936(std::string_view text);
-// std::nullopt when `text` holds a character code page 936 lacks, or a lone
-// surrogate.
-std::optional<std::string> ToCp936(std::wstring_view text);
-// As ToCp936, with '?' for each character code page 936 lacks.
-std::string ToCp936Replacing(std::wstring_view text);
 
 std::wstring WindowText(HWND window);
 
@@ -86,8 +79,30 @@ int MetricFor(int index, unsigned dpi);
 const std::wstring& SimplifiedChineseFace();
 
 // For each UTF-16 unit of `text`, whether `font` has a glyph for it (1) or
-// not (0).
+// not (0). Never for a surrogate, whose pair GetGlyphIndicesW cannot look up:
+// both units of a pair are alike.
 std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text);
+
+// Text drawn by Uniscribe in the font selected into a device context, which
+// takes a surrogate pair as the one character it is (GDI's ExtTextOutW draws
+// it as two missing glyphs under Wine), and where the font lacks a glyph,
+// draws it in a face that has it.
+class ShapedText {
+public:
+    // `text` is not empty, and outlives this.
+    ShapedText(HDC dc, std::wstring_view text);
+    ~ShapedText();
+    ShapedText(const ShapedText&) = delete;
+    int Width() const;
+    // The distance from the left to the leading or the trailing edge of the
+    // unit at `i`.
+    int Edge(size_t i, bool trailing) const;
+    // At the current text alignment.
+    void Draw(int x, int y) const;
+
+private:
+    SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
 
 // The fonts one form uses, made once for each face, height and resolution,
 // deleted with it.

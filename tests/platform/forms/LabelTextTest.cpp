@@ -21,6 +21,7 @@ struct Case {
     std::vector<std::u16string> lines;  // as drawn
     std::size_t keyLine;                // the underlined character, or kNone
     std::size_t keyColumn;
+    std::size_t keyLength = 1;  // its units, where there is one
 };
 
 const Case kCases[] = {
@@ -51,6 +52,10 @@ const Case kCases[] = {
     {"a double mark before a break", u"A&&\rB", {u"A&", u"B"}, kNone, kNone},
     {"a mark on the second line", u"A\r&B", {u"A", u"B"}, 1, 0},
     {"a mark before a break, then one on the next line", u"&\r&B", {u"", u"B"}, 1, 0},
+    // A character beyond the BMP is a surrogate pair: one character.
+    {"a mark before a pair underlines both its units", u"A&\U00020CD0B", {u"A\U00020CD0B"}, 0, 1, 2},
+    {"a mark before a lone surrogate underlines it", u"A&\xD842\u597D", {u"A\xD842\u597D"}, 0, 1, 1},
+    {"a mark after a pair", u"\U00020CD0&\U0002C27C", {u"\U00020CD0\U0002C27C"}, 0, 2, 2},
 };
 
 class LabelTextTest : public ::testing::TestWithParam<Case> {};
@@ -61,6 +66,7 @@ TEST_P(LabelTextTest, DrawsWhatWindowsDraws) {
     EXPECT_EQ(text.lines, c.lines);
     EXPECT_EQ(text.keyLine, c.keyLine);
     EXPECT_EQ(text.keyColumn, c.keyColumn);
+    EXPECT_EQ(text.keyLength, c.keyLine == kNone ? 0 : c.keyLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, LabelTextTest, ::testing::ValuesIn(kCases),
