@@ -50,14 +50,16 @@ struct LabelOnForm {
     TLabel* label;
 };
 
-// The family of the face that draws `text` in `font`.
+// The family of the face that draws `text`, one character, in `font`: one
+// glyph that the face has; none where no face has it whole.
 QString FaceDrawing(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+    if (runs.size() != 1 || runs.first().glyphIndexes() == QList<quint32>{0}) return QString();
+    return runs.first().glyphIndexes().size() == 1 ? runs.first().rawFont().familyName() : QString();
 }
 
 }  // namespace
@@ -232,8 +234,11 @@ void FormsTest::chineseIsDrawnInASimplifiedChineseFace() {
     for (QWidget* control : {static_cast<QWidget*>(edit), static_cast<QWidget*>(label)}) {
         QCOMPARE(control->font().pixelSize(), pixelSize);
         QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
-        // 字, 骨 and 直 have different shapes in Japanese or Traditional faces.
-        for (const QString& character : {QStringLiteral("字"), QStringLiteral("骨"), QStringLiteral("直")}) {
+        // 字, 骨 and 直 have different shapes in Japanese or Traditional faces;
+        // 㑇, 䶮, 𠳐 and 𬉼 are beyond code page 936, the last two beyond the BMP.
+        for (const QString& character :
+             {QStringLiteral("字"), QStringLiteral("骨"), QStringLiteral("直"), QStringLiteral("\u3447"),
+              QStringLiteral("\u4DAE"), QStringLiteral("\U00020CD0"), QStringLiteral("\U0002C27C")}) {
             const QString face = FaceDrawing(control->font(), character);
             QVERIFY2(simplified.contains(face, Qt::CaseInsensitive),
                      qPrintable(character + QStringLiteral(" drawn in ") + face));

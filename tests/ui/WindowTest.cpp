@@ -17,7 +17,10 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "FormFixture.h"
 #include "Ink.h"
@@ -35,19 +38,43 @@ namespace {
 const QString kNotFound = QStringLiteral("没有这个字\r请等待更新");
 const QString kMissing = QString::fromUtf8(testing_support::kMissingCharacterUtf8);
 
+// Characters beyond code page 936, typed as Unicode, each with the bytes the
+// table holds it in (GB 18030's) and the code the table gives it there.
+struct Beyond936 {
+    const char* name;
+    const char16_t* typed;
+    const char* key;
+    const char* code;
+};
+const Beyond936 kBeyond936[] = {
+    {"two bytes of GB 18030", u"\u3447", "\xFE\x56", "27277"},                // 㑇
+    {"the last of GB 18030's two-byte row", u"\u4DAE", "\xFE\x9F", "43430"},  // 䶮
+    {"extension B, four bytes", u"\U00020CD0", "\x95\x34\xCE\x36", "67027"},  // 𠳐
+    {"extension E, four bytes", u"\U0002C27C", "\x99\x31\xC3\x34", "91814"},  // 𬉼
+};
+
+// 字, whose code in the table is 𠳐 (in GB 18030): a text beyond the BMP to show.
+const QString kWord = QStringLiteral("字");
+const QString kBeyondBmp = QString::fromUtf16(u"\U00020CD0");
+
 // Code page 936 bytes: [haoma], 好=47447, 你=27290 27292, 错=12<FF>34 (a
 // byte that starts no character), 中国=5060 (two characters, one key), and
-// ?=8000 and 好?=8001, which a character without a code page 936 form would
-// find if it were sent to the table as "?".
-const QByteArray kTable = QByteArray(
-    "[haoma]\r\n"
-    "\xBA\xC3=47447\r\n"
-    "\xC4\xE3=27290 27292\r\n"
-    "\xB4\xED=12\xFF"
-    "34\r\n"
-    "\xD6\xD0\xB9\xFA=5060\r\n"
-    "?=8000\r\n"
-    "\xBA\xC3?=8001\r\n");
+// ?=8000 and 好?=8001, which a character without bytes would find if it
+// were sent to the table as "?"; then 字 and the rows above.
+const QByteArray kTable = [] {
+    QByteArray table(
+        "[haoma]\r\n"
+        "\xBA\xC3=47447\r\n"
+        "\xC4\xE3=27290 27292\r\n"
+        "\xB4\xED=12\xFF"
+        "34\r\n"
+        "\xD6\xD0\xB9\xFA=5060\r\n"
+        "?=8000\r\n"
+        "\xBA\xC3?=8001\r\n"
+        "\xD7\xD6=\x95\x34\xCE\x36\r\n");
+    for (const Beyond936& c : kBeyond936) table += QByteArray(c.key) + "=" + c.code + "\r\n";
+    return table;
+}();
 
 enum class Trigger { Mouse, Space, Return, Enter };
 
@@ -103,6 +130,8 @@ private slots:
     void query_data();
     void query();
     void notFoundShowsTwoLines();
+    void editBoxHoldsACharacterBeyondTheBmpAsOne();
+    void resultLabelDrawsACharacterBeyondTheBmpWhole();
     void emptyInputLeavesTheResult();
     void secondQueryReplacesTheFirst();
     void enterInTheEditBoxStartsNoQuery();
@@ -308,6 +337,9 @@ void WindowTest::query_data() {
     QTest::newRow("a question mark is a key like any other") << "?" << Trigger::Mouse << "8000";
     QTest::newRow("no code page 936 form") << "😀" << Trigger::Mouse << kNotFound;
     QTest::newRow("no code page 936 form, after a known character") << "好😀" << Trigger::Space << kNotFound;
+    for (const Beyond936& c : kBeyond936)
+        QTest::newRow(c.name) << QString::fromUtf16(c.typed) << Trigger::Mouse << QString::fromLatin1(c.code);
+    // No key carries a lone surrogate: ui_robustness_tests pastes them.
 }
 
 void WindowTest::query() {
@@ -328,6 +360,49 @@ void WindowTest::notFoundShowsTwoLines() {
              (QList<int>{0, 1}));
     QCOMPARE(QAccessible::queryAccessibleInterface(d2)->text(QAccessible::Name),
              QStringLiteral("没有这个字\n请等待更新"));
+}
+
+// The edit box steps over a surrogate pair, and deletes it, as one
+// character.
+void WindowTest::editBoxHoldsACharacterBeyondTheBmpAsOne() {
+    TEdit* d1 = Control<TEdit>("d1");
+    const QString good = QStringLiteral("好");
+    keys::Type(d1, good + kBeyondBmp + good);
+    QTest::keyClick(d1, Qt::Key_End);
+    QTest::keyClick(d1, Qt::Key_Left);
+    QTest::keyClick(d1, Qt::Key_Left);
+    QCOMPARE(d1->cursorPosition(), 1);
+    QTest::keyClick(d1, Qt::Key_Right);
+    QCOMPARE(d1->cursorPosition(), 3);
+    QTest::keyClick(d1, Qt::Key_Backspace);
+    QCOMPARE(d1->text(), good + good);
+}
+
+// A code table text beyond the BMP in the result label: one character in a
+// face that has it, as wide as 好, not two missing glyphs side by side, and
+// not the missing glyph of a character no face has (U+10FFFD).
+void WindowTest::resultLabelDrawsACharacterBeyondTheBmpWhole() {
+    TLabel* d2 = Control<TLabel>("d2");
+    const QColor face = d2->palette().color(QPalette::Window);
+    const auto inkOf = [&](const QString& caption) {
+        d2->setText(caption);
+        const QImage shown = ink::Render(d2);
+        int left = shown.width(), right = -1;
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!ink::HasInk(shown, QRect(x, 0, 1, shown.height()), face)) continue;
+            left = std::min(left, x);
+            right = x;
+        }
+        return std::make_pair(right - left + 1, shown);
+    };
+    const auto good = inkOf(QStringLiteral("好"));
+    const auto missing = inkOf(QString::fromUtf16(u"\U0010FFFD"));
+    Query(kWord);
+    QCOMPARE(Shown(), kBeyondBmp);
+    const auto beyond = inkOf(kBeyondBmp);
+    QVERIFY2(std::abs(beyond.first - good.first) <= good.first / 4,
+             qPrintable(QStringLiteral("%1 px wide, 好 %2 px").arg(beyond.first).arg(good.first)));
+    QVERIFY(beyond.second != missing.second);
 }
 
 void WindowTest::emptyInputLeavesTheResult() {
