@@ -259,6 +259,17 @@ def bus_has(session, name):
     return reply.returncode == 0 and "boolean true" in reply.stdout
 
 
+def code_in_table(program, character):
+    """The code that the code table beside `program` gives `character`, whose
+    row holds it in code page 936's bytes or else GB 18030's."""
+    key = character.encode("gb18030")
+    with open(os.path.join(os.path.dirname(program), "MB.ini"), "rb") as table:
+        for line in table.read().splitlines():
+            if line.partition(b"=")[0] == key:
+                return line.partition(b"=")[2].decode("ascii")
+    raise Failure(f"the code table beside {program} has no row for {character}")
+
+
 def start_program(session, program, env=None, unset=()):
     """The program, from a working directory of its own, with its output kept."""
     environment = dict(session.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **(env or {}))

@@ -13,7 +13,8 @@ into the edit box as a person does, and answers as it does for typed text:
 Each is pasted once as a bare character and once as a line copied from a
 terminal or an editor, with its line break (and a second line): the edit
 box keeps, as Windows' one-line edit box does, what comes before the first
-line feed.
+line feed. A character beyond the BMP and code page 936 is pasted too. The
+codes expected are those of the code table beside the program.
 
 Usage: paste.py PATH/TO/quorvane
 Exits 77 (skipped) where xclip or the desktop tools (see e2e.py) are missing.
@@ -23,17 +24,18 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True
-from desktop import (FOUND, Form, click, require, require_accessibility, run_test,  # noqa: E402
-                     selection_owner, start_buses, start_display, start_program, wait_for, x_window)
+from desktop import (FOUND, Form, click, code_in_table, require, require_accessibility,  # noqa: E402
+                     run_test, selection_owner, start_buses, start_display, start_program, wait_for, x_window)
 
-# selection, what it holds, the character the edit box keeps of it, its code,
-# how it is pasted. Each a character of its own, so that one left over from
-# the case before cannot pass.
+# selection, what it holds, the character the edit box keeps of it, how it
+# is pasted. Each a character of its own, so that one left over from the
+# case before cannot pass.
 CASES = [
-    ("primary", "中", "中", "50006", "a middle click into the edit box"),
-    ("clipboard", FOUND[0], *FOUND, "Ctrl+A, Ctrl+V"),
-    ("clipboard", "字\n", "字", "30407", "Ctrl+A, Ctrl+V: a line with its line feed"),
-    ("primary", "国\r\n行\r\n", "国", "60103", "a middle click into the edit box: two lines, CR LF"),
+    ("primary", "中", "中", "a middle click into the edit box"),
+    ("clipboard", FOUND[0], FOUND[0], "Ctrl+A, Ctrl+V"),
+    ("clipboard", "字\n", "字", "Ctrl+A, Ctrl+V: a line with its line feed"),
+    ("primary", "国\r\n行\r\n", "国", "a middle click into the edit box: two lines, CR LF"),
+    ("clipboard", "\U00020CD0", "\U00020CD0", "Ctrl+A, Ctrl+V: beyond the BMP, in GB 18030's four bytes"),
 ]
 
 
@@ -59,7 +61,8 @@ def test(session, program):
     form = Form(pyatspi)
     session.run(["xdotool", "windowfocus", "--sync", window])
     wait_for("the focus in the edit box", form.entry_focused, timeout=5)
-    for selection, text, character, code, how in CASES:
+    for selection, text, character, how in CASES:
+        code = code_in_table(program, character)
         if selection == "primary":
             # Emptied as a screen reader would: a key or a click that selects
             # would make the program the selection's owner.

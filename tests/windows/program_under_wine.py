@@ -3,10 +3,11 @@
 """The Windows program as a person meets it, under Wine on the X display in
 $DISPLAY: copied with its code table into a folder (one of them named in
 Chinese) and started from another working directory, a second copy beside it,
-a line holding 好 pasted into its edit box from the X clipboard (which xclip
-owns; the edit box keeps the line, not its line feed), 查询 clicked at its
-place, the answer read back from the running window, a picture of it kept in
-the build folder, and Alt+F4 closing it with exit status 0.
+a line holding 𠳐 (beyond the BMP and code page 936) pasted into its edit box
+from the X clipboard (which xclip owns; the edit box keeps the line, not its
+line feed), 查询 clicked at its place, the answer (the code of the table beside
+the program) read back from the running window, a picture of it kept in the
+build folder, and Alt+F4 closing it with exit status 0.
 
 Usage: program_under_wine.py WINE QUORVANE.EXE READ_WINDOW.EXE BUILD_FOLDER FACTS
 FACTS is the facts file of the form (tools/make_form.py --facts), which gives
@@ -24,17 +25,12 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
-from desktop import selection_owner  # noqa: E402
+from desktop import Failure, code_in_table, selection_owner  # noqa: E402
 
 SKIP = 77
-GOOD = "\u597d"  # 好
+PASTED = "\U00020CD0"  # 𠳐: two UTF-16 units, GB 18030's four bytes
 # As copied from a terminal or an editor: the line with its line feed.
-COPIED = GOOD + "\n"
-CODE = "47447"
-
-
-class Failure(Exception):
-    pass
+COPIED = PASTED + "\n"
 
 
 def fail(message):
@@ -114,6 +110,7 @@ def run_once(wine, program, reader, build, facts, folder_name, env):
     shutil.copy(program, folder)
     shutil.copy(os.path.join(os.path.dirname(program), "MB.ini"), folder)
     exe = os.path.join(folder, os.path.basename(program))
+    code = code_in_table(exe, PASTED)
 
     window = Window(wine, reader, env)
     log = tempfile.TemporaryFile()
@@ -191,14 +188,14 @@ def run_once(wine, program, reader, build, facts, folder_name, env):
         for attempt in range(3):
             subprocess.run(["xdotool", "key", "ctrl+v"], env=env, check=True)
             try:
-                window.wait(lambda lines: edit_box_text(lines) == GOOD, "%s in the edit box" % GOOD, 10)
+                window.wait(lambda lines: edit_box_text(lines) == PASTED, "%s in the edit box" % PASTED, 10)
                 break
             except Failure:
                 if attempt == 2:
                     raise
                 print("the paste did not arrive; pasting again")
         click(button)
-        lines = window.wait(lambda lines: CODE in window.child_texts(lines), "%s in the result label" % CODE, 30)
+        lines = window.wait(lambda lines: code in window.child_texts(lines), "%s in the result label" % code, 30)
         shot = os.path.join(build, "window-wine.bmp")
         window.read(shot=shot)
         bmp_to_png(shot, os.path.join(build, "window-wine.png"))
@@ -211,7 +208,8 @@ def run_once(wine, program, reader, build, facts, folder_name, env):
             fail("Alt+F4 did not end the program")
         if status != 0:
             fail("the program ended with %d" % status)
-        print("%s in %s: %s read back, exit status 0" % (os.path.basename(program), folder_name, CODE))
+        print("%s in %s: %s pasted, %s read back, exit status 0" % (os.path.basename(program), folder_name, PASTED,
+                                                                    code))
     finally:
         if clip:
             clip.kill()

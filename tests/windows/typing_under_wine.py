@@ -24,7 +24,10 @@ import textwrap
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from program_under_wine import CODE, GOOD, Failure, Window, fail, form_boxes  # noqa: E402
+from program_under_wine import Failure, Window, fail, form_boxes  # noqa: E402
+from desktop import FOUND  # noqa: E402  (on the path that program_under_wine gives)
+
+GOOD, CODE = FOUND
 
 SKIP = 77
 PINYIN = "/usr/share/fcitx5/inputmethod/pinyin.conf"
