@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
 # Screenshots of the main window under a private Xvfb: at start, after a
-# query the code table answers, after one it cannot, and at twice the scale.
+# query the code table answers, after one it cannot, after one beyond the
+# BMP, and at twice the scale.
 # Usage: tools/screenshots.sh [BUILD_DIR] [OUT_DIR]   (default: build-ui, BUILD_DIR/screenshots)
 # Needs xvfb, xdotool and imagemagick.
 set -eu
@@ -62,7 +63,9 @@ run() {
 
 # In code page 936, without a code in Unihan: the table lacks it.
 missing=癋
-run 1 scale1 好 "$missing"
-run 2 scale2 你 "$missing"
+# Beyond the BMP and code page 936: the table holds it in GB 18030's bytes.
+beyond=𠳐
+run 1 scale1 好 "$missing" "$beyond"
+run 2 scale2 你 "$missing" "$beyond"
 echo "screenshots in $out"
 ls "$out"
