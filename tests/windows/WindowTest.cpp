@@ -526,6 +526,11 @@ TEST_F(WindowTest, TheEditBoxHoldsACharacterBeyondTheBmpAsOne) {
     EXPECT_EQ(Caret(), 3u);
     SendMessageW(edit, WM_CHAR, VK_BACK, 1);
     EXPECT_EQ(TextOf(edit), kGood + kGood);
+    Type(kGood + kBeyondBmp + kGood);
+    SendMessageW(edit, WM_KEYDOWN, VK_HOME, 1);
+    SendMessageW(edit, WM_KEYDOWN, VK_RIGHT, 1);
+    SendMessageW(edit, WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(TextOf(edit), kGood + kGood);
 }
 
 // A code table text beyond the BMP in the result label: one character in a
