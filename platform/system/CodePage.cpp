@@ -51,6 +51,16 @@ std::optional<std::string> FromWide(std::wstring_view wide, UINT cp) {
     return out;
 }
 
+// One character's bytes as UTF-16: code page 936's character, or GB 18030's
+// where `gb18030` asks for it and that is a character code page 936 lacks
+// (GB 18030's A2E3 is the euro sign, which code page 936 writes 80: read back
+// as A2E3's, it would come out as other bytes than it came in as).
+std::optional<std::wstring> CharacterToWide(std::string_view bytes, bool gb18030) {
+    auto wide = ToWide(bytes, gb18030 ? kGb18030 : kCodePage936);
+    if (gb18030 && wide && FromWide(*wide, kCodePage936)) return std::nullopt;
+    return wide;
+}
+
 // The length in UTF-16 units of the character that starts `text`.
 std::size_t WideCharLength(std::wstring_view text) {
     return text.size() > 1 && text[0] >= 0xD800 && text[0] < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000
@@ -168,7 +178,7 @@ std::optional<std::string> FromCp936(std::string_view bytes, const std::optional
     return ByCharacter(
         bytes, Cp936Length,
         [](std::string_view text, bool gb18030) -> std::optional<std::string> {
-            const auto wide = ToWide(text, gb18030 ? kGb18030 : kCodePage936);
+            const auto wide = CharacterToWide(text, gb18030);
             return wide ? FromWide(*wide, CP_UTF8) : std::nullopt;
         },
         replacement, beyond);
@@ -202,15 +212,23 @@ bool IsUserDefined(std::string_view c, bool utf8) {
 template <class Length>
 std::optional<std::string> Convert(std::string_view text, const char* to, const char* from, Length length,
                                    const std::optional<std::string>& replacement, Beyond936 beyond) {
-    const Iconv cp936(to, from), gb18030(std::string_view(to) == "UTF-8" ? to : "GB18030",
-                                         std::string_view(from) == "UTF-8" ? from : "GB18030");
     const bool fromUtf8 = std::string_view(from) == "UTF-8";
+    const Iconv cp936(to, from), gb18030(fromUtf8 ? "GB18030" : to, fromUtf8 ? from : "GB18030");
+    const Iconv backToCp936("CP936", "UTF-8");
     return ByCharacter(
         text, length,
         [&](std::string_view part, bool gb) {
-            if (gb) return gb18030(part);
-            auto out = cp936(part);
-            if (!out && IsUserDefined(part, fromUtf8)) out = gb18030(part);
+            std::optional<std::string> out;
+            if (!gb) {
+                out = cp936(part);
+                if (!out && IsUserDefined(part, fromUtf8)) out = gb18030(part);
+                return out;
+            }
+            out = gb18030(part);
+            // Read as GB 18030, only a character code page 936 lacks: GB
+            // 18030's A2E3 is the euro sign, which code page 936 writes 80,
+            // and read back as A2E3's it would go out as other bytes.
+            if (!fromUtf8 && out && backToCp936(*out)) out.reset();
             return out;
         },
         replacement, beyond);
@@ -337,8 +355,7 @@ std::string Utf8ToCp936Replacing(std::string_view text) {
 
 std::wstring Cp936ToWideReplacing(std::string_view text) {
     return *ByCharacter(
-        text, Cp936Length,
-        [](std::string_view one, bool gb18030) { return ToWide(one, gb18030 ? kGb18030 : kCodePage936); },
+        text, Cp936Length, [](std::string_view one, bool gb18030) { return CharacterToWide(one, gb18030); },
         std::optional<std::wstring>(L"\uFFFD"));
 }
 
