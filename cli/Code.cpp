@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "platform/system/CodePage.h"
+
+namespace cli {
+
+namespace {
+
+// Blanks and line breaks: ASCII's white space and the ideographic space.
+constexpr bool IsBlank(char32_t c) {
+    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == U'\u3000';
+}
+
+// The code point of one well-formed UTF-8 character.
+char32_t CodePoint(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) return lead;
+    char32_t c = lead & (0x7F >> character.size());
+    for (std::size_t i = 1; i < character.size(); ++i) c = (c << 6) | (character[i] & 0x3F);
+    return c;
+}
+
+// `text` in a line of output: a control character escaped as JSON escapes
+// it, so that each line stays one line; in JSON quotes and backslashes too.
+void AppendShown(std::string& line, std::string_view text, bool json) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (json && (c == '"' || c == '\\')) {
+            line += '\\';
+            line += c;
+        } else if (u >= 0x20) {
+            line += c;
+        } else if (c == '\t' || c == '\n' || c == '\r') {
+            line += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+        } else {
+            line += "\\u00";
+            line += kHex[u >> 4];
+            line += kHex[u & 15];
+        }
+    }
+}
+
+// The code as --four and --first show it.
+std::string Shown(std::string_view value, const CodeOptions& options) {
+    if (!options.four && !options.first) return std::string(value);
+    std::vector<std::string> shown;
+    for (const auto code : Codes(value)) {
+        std::string places = options.four ? Places(code) : std::string(code);
+        if (options.four && places.size() > 4) places.resize(4);
+        // 80200 80207 is 8020 once
+        if (std::find(shown.begin(), shown.end(), places) == shown.end()) shown.push_back(std::move(places));
+        if (options.first) break;
+    }
+    std::string joined;
+    for (const auto& code : shown) joined += (joined.empty() ? "" : " ") + code;
+    return joined;
+}
+
+// The characters' lines, each made once: a character's conversion to the
+// table's bytes and its lookup are kept for all its later appearances.
+class Coder {
+public:
+    Coder(const CodeTable& table, const CodeOptions& options, Output& out)
+        : table_(table), options_(options), out_(out) {}
+
+    // One well-formed UTF-8 character.
+    void Add(std::string_view character) {
+        const char32_t c = CodePoint(character);
+        if (!options_.all && IsBlank(c)) return;
+        std::uint32_t& slot = slots_[c];
+        if (slot == 0) {
+            lines_.push_back(Make(character));
+            slot = static_cast<std::uint32_t>(lines_.size());
+        }
+        Line& line = lines_[slot - 1];
+        if (options_.unique && line.shown) return;
+        line.shown = true;
+        missing_ = missing_ || !line.found;
+        out_.Add(line.text);
+    }
+
+    bool Missing() const { return missing_; }
+
+private:
+    struct Line {
+        std::string text;
+        bool found;
+        bool shown = false;
+    };
+
+    Line Make(std::string_view character) const {
+        const auto key = TableBytes(character);
+        const std::string* value = key ? table_.Find(*key) : nullptr;
+        const std::string code = value ? platform::Cp936ToUtf8Replacing(Shown(*value, options_)) : "";
+        Line line{"", value != nullptr};
+        if (options_.json) {
+            line.text = "{\"char\":\"";
+            AppendShown(line.text, character, true);
+            if (value) {
+                line.text += "\",\"code\":\"";
+                AppendShown(line.text, code, true);
+                line.text += "\"}\n";
+            } else {
+                line.text += "\",\"code\":null}\n";
+            }
+        } else {
+            AppendShown(line.text, character, false);
+            line.text += '\t';
+            AppendShown(line.text, code, false);
+            line.text += '\n';
+        }
+        return line;
+    }
+
+    const CodeTable& table_;
+    const CodeOptions& options_;
+    Output& out_;
+    // For each code point, 0 or its line's place in lines_ plus 1.
+    std::unique_ptr<std::uint32_t[]> slots_ = std::make_unique<std::uint32_t[]>(0x110000);
+    std::vector<Line> lines_;
+    bool missing_ = false;
+};
+
+// Where the next character of a text stands.
+struct Place {
+    std::uint64_t line = 1;
+    std::uint64_t column = 1;
+};
+
+// Hands the characters of `text` to `coder`, up to the first byte that
+// starts no well-formed character; returns the bytes taken. Unless `last`,
+// the end of `text` is not the end of the input: a character that may be cut
+// short there is left for the next read.
+std::size_t Feed(std::string_view text, bool last, Coder& coder, Place& place) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t n = 1;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            if (!last && text.size() - i < 4) break;
+            n = platform::Utf8CharLength(text.substr(i));
+            if (n == 0) break;
+        }
+        coder.Add(text.substr(i, n));
+        if (text[i] == '\n') {
+            ++place.line;
+            place.column = 1;
+        } else {
+            ++place.column;
+        }
+        i += n;
+    }
+    return i;
+}
+
+int NotUtf8(const std::string& where, const Place& place, Output& out) {
+    out.Flush();
+    WriteError("quorvane-cli: " + where + ", line " + std::to_string(place.line) + ", column " +
+               std::to_string(place.column) + ": not valid UTF-8");
+    return kDataError;
+}
+
+}  // namespace
+
+int Code(const CodeTable& table, const CodeOptions& options, std::span<const std::string> texts,
+         Output& out) {
+    Coder coder(table, options, out);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Place place;
+        if (Feed(texts[i], true, coder, place) < texts[i].size())
+            return NotUtf8("argument " + std::to_string(i + 1), place, out);
+    }
+    if (texts.empty()) {
+        // Read as a stream: a few bytes of a character cut short by a read
+        // wait at the front of the buffer for the rest.
+        constexpr std::size_t kRead = std::size_t{1} << 17;
+        std::vector<char> buffer(kRead + 4);
+        std::size_t kept = 0;
+        Place place;
+        for (;;) {
+            std::size_t n;
+            try {
+                n = ReadInput(buffer.data() + kept, kRead);
+            } catch (const std::runtime_error& error) {
+                out.Flush();
+                WriteError(std::string("quorvane-cli: standard input: ") + error.what());
+                return kIoError;
+            }
+            const std::string_view text(buffer.data(), kept + n);
+            const std::size_t taken = Feed(text, n == 0, coder, place);
+            kept = text.size() - taken;
+            if (kept > 0 && (n == 0 || kept >= 4)) return NotUtf8("standard input", place, out);
+            if (n == 0) break;
+            std::copy(text.begin() + static_cast<std::ptrdiff_t>(taken), text.end(), buffer.begin());
+        }
+    }
+    out.Flush();
+    return coder.Missing() ? 1 : 0;
+}
+
+}  // namespace cli
