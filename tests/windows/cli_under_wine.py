@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+"""The Windows quorvane-cli.exe under Wine, copied with its code table into a
+folder named in Chinese and started from another working directory: Chinese
+arguments (which Windows hands over as UTF-16) and Chinese on standard input,
+its output redirected to a file and read back as UTF-8, and its exit status.
+
+Usage: cli_under_wine.py WINE QUORVANE-CLI.EXE BUILD_FOLDER"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+wine, program, build = sys.argv[1:4]
+
+CASES = [
+    # (arguments, standard input, expected output, exit status, text the
+    # error output holds)
+    (["code", "好人"], b"", "好\t47447\n人\t80000\n", 0, ""),
+    (["code", "--four", "--first", "丫"], b"", "丫\t8020\n", 0, ""),
+    (["code"], "四角\r\n号码\r\n".encode(), "四\t60210\n角\t27227\n号\t60207\n码\t1762\n", 0, ""),
+    (["code", "--json", "好😀"], b"", '{"char":"好","code":"47447"}\n{"char":"😀","code":null}\n', 1, ""),
+    (["find", "--chars", "4?447"], b"", "報好婽嫂\n", 0, ""),
+    (["find", "4744.7"], b"", "好\t47447\n", 0, ""),
+    (["code"], "好\n".encode() + b"\xff", "好\t47447\n", 65, "standard input, line 2, column 1"),
+    (["--table", "没有.ini", "code", "好"], b"", "", 66, "没有.ini"),
+]
+
+failures = []
+with tempfile.TemporaryDirectory(dir=build) as scratch:
+    folder = os.path.join(scratch, "四角号码")
+    os.makedirs(folder)
+    shutil.copy(program, folder)
+    shutil.copy(os.path.join(os.path.dirname(program), "MB.ini"), folder)
+    copy = os.path.join(folder, os.path.basename(program))
+    elsewhere = os.path.join(scratch, "elsewhere")
+    os.makedirs(elsewhere)
+    for args, stdin, expected, status, error in CASES:
+        out_file = os.path.join(scratch, "out.txt")
+        with open(out_file, "wb") as out:
+            done = subprocess.run([wine, copy, *args], input=stdin, stdout=out, stderr=subprocess.PIPE,
+                                  cwd=elsewhere, timeout=120)
+        with open(out_file, "rb") as f:
+            got = f.read().decode("utf-8", "replace")
+        err = done.stderr.decode("utf-8", "replace")
+        if got != expected or done.returncode != status or error not in err:
+            failures.append(f"{args!r}: status {done.returncode}, output {got!r}, error output {err!r}")
+
+for failure in failures:
+    print(failure)
+print(f"{len(failures)} failure(s)" if failures else "quorvane-cli.exe: every case passed")
+sys.exit(1 if failures else 0)
