@@ -17,13 +17,29 @@ constexpr bool IsBlank(char32_t c) {
     return c == U' ' || (c >= U'\t' && c <= U'\r') || c == U'\u3000';
 }
 
-// The code point of one well-formed UTF-8 character.
-char32_t CodePoint(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1) return lead;
-    char32_t c = lead & (0x7F >> character.size());
-    for (std::size_t i = 1; i < character.size(); ++i) c = (c << 6) | (character[i] & 0x3F);
-    return c;
+// Decode's long way.
+std::size_t DecodeOther(std::string_view text, char32_t& c) {
+    const std::size_t n = platform::Utf8CharLength(text);
+    c &= 0x7F >> n;
+    for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (text[i] & 0x3F);
+    return n;
+}
+
+// The length of the well-formed UTF-8 character that starts `text`, and its
+// code point `c`; 0 where none does. ASCII and the characters of Chinese
+// text, of three bytes, take the short way.
+inline std::size_t Decode(std::string_view text, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    c = byte(0);
+    if (c < 0x80) return 1;
+    // E1..EC and EE, EF: any two continuation bytes make a character of the
+    // BMP that is neither overlong nor a surrogate.
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && text.size() >= 3 && (byte(1) & 0xC0) == 0x80 &&
+        (byte(2) & 0xC0) == 0x80) {
+        c = ((c & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        return 3;
+    }
+    return DecodeOther(text, c);
 }
 
 // `text` in a line of output: a control character escaped as JSON escapes
@@ -70,9 +86,8 @@ public:
     Coder(const CodeTable& table, const CodeOptions& options, Output& out)
         : table_(table), options_(options), out_(out) {}
 
-    // One well-formed UTF-8 character.
-    void Add(std::string_view character) {
-        const char32_t c = CodePoint(character);
+    // One well-formed UTF-8 character, `c`.
+    void Add(char32_t c, std::string_view character) {
         if (!options_.all && IsBlank(c)) return;
         std::uint32_t& slot = slots_[c];
         if (slot == 0) {
@@ -83,40 +98,43 @@ public:
         if (options_.unique && line.shown) return;
         line.shown = true;
         missing_ = missing_ || !line.found;
-        out_.Add(line.text);
+        out_.Add(std::string_view(text_).substr(line.offset, line.size));
     }
 
     bool Missing() const { return missing_; }
 
 private:
+    // A character's line, in text_: kept small, so that the lines of all
+    // the characters of a text stay in the processor's caches.
     struct Line {
-        std::string text;
+        std::size_t offset;
+        std::size_t size;
         bool found;
         bool shown = false;
     };
 
-    Line Make(std::string_view character) const {
+    Line Make(std::string_view character) {
         const auto key = TableBytes(character);
         const std::string* value = key ? table_.Find(*key) : nullptr;
         const std::string code = value ? platform::Cp936ToUtf8Replacing(Shown(*value, options_)) : "";
-        Line line{"", value != nullptr};
+        const std::size_t offset = text_.size();
         if (options_.json) {
-            line.text = "{\"char\":\"";
-            AppendShown(line.text, character, true);
+            text_ += "{\"char\":\"";
+            AppendShown(text_, character, true);
             if (value) {
-                line.text += "\",\"code\":\"";
-                AppendShown(line.text, code, true);
-                line.text += "\"}\n";
+                text_ += "\",\"code\":\"";
+                AppendShown(text_, code, true);
+                text_ += "\"}\n";
             } else {
-                line.text += "\",\"code\":null}\n";
+                text_ += "\",\"code\":null}\n";
             }
         } else {
-            AppendShown(line.text, character, false);
-            line.text += '\t';
-            AppendShown(line.text, code, false);
-            line.text += '\n';
+            AppendShown(text_, character, false);
+            text_ += '\t';
+            AppendShown(text_, code, false);
+            text_ += '\n';
         }
-        return line;
+        return Line{offset, text_.size() - offset, value != nullptr};
     }
 
     const CodeTable& table_;
@@ -125,6 +143,7 @@ private:
     // For each code point, 0 or its line's place in lines_ plus 1.
     std::unique_ptr<std::uint32_t[]> slots_ = std::make_unique<std::uint32_t[]>(0x110000);
     std::vector<Line> lines_;
+    std::string text_;
     bool missing_ = false;
 };
 
@@ -141,13 +160,11 @@ struct Place {
 std::size_t Feed(std::string_view text, bool last, Coder& coder, Place& place) {
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t n = 1;
-        if (static_cast<unsigned char>(text[i]) >= 0x80) {
-            if (!last && text.size() - i < 4) break;
-            n = platform::Utf8CharLength(text.substr(i));
-            if (n == 0) break;
-        }
-        coder.Add(text.substr(i, n));
+        if (!last && text.size() - i < 4 && static_cast<unsigned char>(text[i]) >= 0x80) break;
+        char32_t c;
+        const std::size_t n = Decode(text.substr(i), c);
+        if (n == 0) break;
+        coder.Add(c, text.substr(i, n));
         if (text[i] == '\n') {
             ++place.line;
             place.column = 1;

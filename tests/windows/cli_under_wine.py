@@ -15,14 +15,14 @@ import tempfile
 wine, program, build = sys.argv[1:4]
 
 CASES = [
-    # (arguments, standard input, expected output, exit status, text the
-    # error output holds)
+    # (arguments, standard input, expected output or a check of it, exit
+    # status, text the error output holds)
     (["code", "好人"], b"", "好\t47447\n人\t80000\n", 0, ""),
     (["code", "--four", "--first", "丫"], b"", "丫\t8020\n", 0, ""),
     (["code"], "四角\r\n号码\r\n".encode(), "四\t60210\n角\t27227\n号\t60207\n码\t1762\n", 0, ""),
     (["code", "--json", "好😀"], b"", '{"char":"好","code":"47447"}\n{"char":"😀","code":null}\n', 1, ""),
-    (["find", "--chars", "4?447"], b"", "報好婽嫂\n", 0, ""),
-    (["find", "4744.7"], b"", "好\t47447\n", 0, ""),
+    (["find", "--chars", "4744.7"], b"", "報好婽嫂\n", 0, ""),
+    (["find", "4?447", "1762"], b"", lambda out: "好\t47447\n" in out and "码\t1762\n" in out, 0, ""),
     (["code"], "好\n".encode() + b"\xff", "好\t47447\n", 65, "standard input, line 2, column 1"),
     (["--table", "没有.ini", "code", "好"], b"", "", 66, "没有.ini"),
 ]
@@ -44,7 +44,8 @@ with tempfile.TemporaryDirectory(dir=build) as scratch:
         with open(out_file, "rb") as f:
             got = f.read().decode("utf-8", "replace")
         err = done.stderr.decode("utf-8", "replace")
-        if got != expected or done.returncode != status or error not in err:
+        right = expected(got) if callable(expected) else got == expected
+        if not right or done.returncode != status or error not in err:
             failures.append(f"{args!r}: status {done.returncode}, output {got!r}, error output {err!r}")
 
 for failure in failures:
