@@ -18,7 +18,6 @@ Usage: bench/cli_bench.py [--program build-bench/cli/quorvane-cli] [--megabytes 
 import argparse
 import os
 import random
-import resource
 import statistics
 import subprocess
 import sys
@@ -43,19 +42,33 @@ def make_text(path, characters, megabytes):
             f.write(block)
 
 
-def run(command, stdin_path=None, stdin_pipe=None):
-    """Wall time (s) and peak memory (kB) of one run, output to /dev/null."""
+def run(command, stdin_path=None):
+    """The wall time (s) of one run, output to /dev/null."""
     with open(os.devnull, "wb") as null, open(stdin_path or os.devnull, "rb") as stdin:
         start = time.perf_counter()
-        child = subprocess.Popen(command, stdin=subprocess.PIPE if stdin_pipe else stdin, stdout=null)
-        if stdin_pipe:
-            stdin_pipe(child.stdin)
-            child.stdin.close()
-        _, status, usage = os.wait4(child.pid, 0)
+        status = subprocess.call(command, stdin=stdin, stdout=null)
         elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) not in (0, 1):
+    if status not in (0, 1):
         sys.exit(f"{command} failed")
-    return elapsed, usage.ru_maxrss
+    return elapsed
+
+
+def peak_from_pipe(command, text, megabytes):
+    """The peak memory (VmHWM, kB) of `command` reading `megabytes` MB of
+    `text` repeated from a pipe, read from /proc as it runs: its getrusage
+    would count this Python's memory too, up to its exec."""
+    child = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    peak = 0
+    view = memoryview(text)
+    for _ in range(megabytes * (1 << 20) // len(text)):
+        for at in range(0, len(view), 1 << 20):
+            child.stdin.write(view[at:at + (1 << 20)])
+            with open(f"/proc/{child.pid}/status") as status:
+                peak = max([peak] + [int(line.split()[1]) for line in status if line.startswith("VmHWM:")])
+    child.stdin.close()
+    if child.wait() not in (0, 1):
+        sys.exit(f"{command} failed")
+    return peak
 
 
 def median_times(commands, repeat, stdin_path=None):
@@ -63,7 +76,7 @@ def median_times(commands, repeat, stdin_path=None):
     times = [[] for _ in commands]
     for _ in range(repeat):
         for i, command in enumerate(commands):
-            times[i].append(run(command, stdin_path)[0])
+            times[i].append(run(command, stdin_path))
     return [statistics.median(t) for t in times]
 
 
@@ -89,12 +102,8 @@ def main():
         make_text(small, characters, 10)
         with open(small, "rb") as f:
             chunk = f.read()
-
-        def feed(megabytes):
-            return lambda pipe: [pipe.write(chunk) for _ in range(megabytes // 10)]
-
-        peak10 = run([program, "--table", shipped, "code"], stdin_pipe=feed(10))[1]
-        peak100 = run([program, "--table", shipped, "code"], stdin_pipe=feed(100))[1]
+        peak10 = peak_from_pipe([program, "--table", shipped, "code"], chunk, 10)
+        peak100 = peak_from_pipe([program, "--table", shipped, "code"], chunk, 100)
         print(f"code's peak memory from a pipe: {peak10 / 1024:.1f} MiB for 10 MB, "
               f"{peak100 / 1024:.1f} MiB for 100 MB")
 

@@ -98,7 +98,10 @@ public:
         if (options_.unique && line.shown) return;
         line.shown = true;
         missing_ = missing_ || !line.found;
-        out_.Add(std::string_view(text_).substr(line.offset, line.size));
+        if (line.size <= Output::kShort)
+            out_.AddShort(text_.data() + line.offset, line.size);
+        else
+            out_.Add(std::string_view(text_).substr(line.offset, line.size));
     }
 
     bool Missing() const { return missing_; }
@@ -117,6 +120,8 @@ private:
         const auto key = TableBytes(character);
         const std::string* value = key ? table_.Find(*key) : nullptr;
         const std::string code = value ? platform::Cp936ToUtf8Replacing(Shown(*value, options_)) : "";
+        // the padding after the last line, for AddShort
+        text_.resize(text_.size() - Output::kShort);
         const std::size_t offset = text_.size();
         if (options_.json) {
             text_ += "{\"char\":\"";
@@ -134,16 +139,19 @@ private:
             AppendShown(text_, code, false);
             text_ += '\n';
         }
-        return Line{offset, text_.size() - offset, value != nullptr};
+        const std::size_t size = text_.size() - offset;
+        text_.resize(text_.size() + Output::kShort);
+        return Line{offset, size, value != nullptr};
     }
 
     const CodeTable& table_;
-    const CodeOptions& options_;
+    const CodeOptions options_;
     Output& out_;
     // For each code point, 0 or its line's place in lines_ plus 1.
     std::unique_ptr<std::uint32_t[]> slots_ = std::make_unique<std::uint32_t[]>(0x110000);
     std::vector<Line> lines_;
-    std::string text_;
+    // The lines, and kShort bytes of padding after the last.
+    std::string text_ = std::string(Output::kShort, '\0');
     bool missing_ = false;
 };
 

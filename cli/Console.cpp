@@ -49,7 +49,7 @@ std::string WindowsReason(DWORD error) {
 
 // Writes UTF-8 text to a standard handle: to a console as UTF-16, so that
 // it shows Chinese whatever its code page; elsewhere as the bytes it is.
-bool Write(DWORD which, std::string_view text, DWORD& error) {
+bool WriteHandle(DWORD which, std::string_view text, DWORD& error) {
     const HANDLE handle = GetStdHandle(which);
     if (IsConsole(handle)) {
         const std::wstring wide = WideFromUtf8(text);
@@ -74,30 +74,29 @@ bool Write(DWORD which, std::string_view text, DWORD& error) {
 
 }  // namespace
 
-void Output::Flush() {
+void Output::Write(std::string_view text) {
 #ifdef _WIN32
     DWORD error = 0;
-    if (!Write(STD_OUTPUT_HANDLE, buffer_, error)) {
+    if (!WriteHandle(STD_OUTPUT_HANDLE, text, error)) {
         if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) EndQuietly();
         throw OutputError(WindowsReason(error));
     }
 #else
-    for (std::size_t done = 0; done < buffer_.size();) {
-        const ssize_t n = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EPIPE) EndQuietly();
         if (n < 0) throw OutputError(std::strerror(errno));
         done += static_cast<std::size_t>(n);
     }
 #endif
-    buffer_.clear();
 }
 
 void WriteError(std::string_view text) {
     const std::string line = std::string(text) + '\n';
 #ifdef _WIN32
     DWORD error;
-    Write(STD_ERROR_HANDLE, line, error);
+    WriteHandle(STD_ERROR_HANDLE, line, error);
 #else
     for (std::size_t done = 0; done < line.size();) {
         const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,21 +23,39 @@ struct OutputError : std::runtime_error {
 // program at once and quietly, as SIGPIPE does.
 class Output {
 public:
-    Output() { buffer_.reserve(2 * kFlushSize); }
+    Output() = default;
     ~Output() = default;
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
     // Adds whole characters; throws OutputError.
     void Add(std::string_view text) {
-        buffer_ += text;
-        if (buffer_.size() >= kFlushSize) Flush();
+        if (text.size() > kRoom - size_) Flush();
+        if (text.size() > kRoom) return Write(text);
+        std::memcpy(buffer_.get() + size_, text.data(), text.size());
+        if ((size_ += text.size()) >= kFlushSize) Flush();
     }
-    void Flush();
+
+    // The bytes of a short text, at most kShort, that stands in a buffer
+    // holding kShort bytes from its start: copied as a whole, the fast way.
+    static constexpr std::size_t kShort = 16;
+    void AddShort(const char* text, std::size_t size) {
+        std::memcpy(buffer_.get() + size_, text, kShort);
+        if ((size_ += size) >= kFlushSize) Flush();
+    }
+
+    void Flush() {
+        Write({buffer_.get(), size_});
+        size_ = 0;
+    }
 
 private:
+    void Write(std::string_view text);
+
     static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
-    std::string buffer_;
+    static constexpr std::size_t kRoom = kFlushSize + kShort;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kRoom);
+    std::size_t size_ = 0;
 };
 
 // One line of UTF-8 text on standard error, the line break added.

@@ -37,7 +37,10 @@ int Find(const CodeTable& table, bool chars, std::span<const std::string> patter
             continue;
         found = true;
         out.Add(platform::Cp936ToUtf8Replacing(row.key));
-        if (!chars) out.Add("\t" + platform::Cp936ToUtf8Replacing(row.value) + "\n");
+        if (chars) continue;
+        out.Add("\t");
+        out.Add(platform::Cp936ToUtf8Replacing(row.value));
+        out.Add("\n");
     }
     if (chars && found) out.Add("\n");
     return found ? 0 : 1;

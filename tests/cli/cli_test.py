@@ -2,10 +2,11 @@
 """quorvane-cli driven as a user drives it: its output and exit status for a
 table of cases, on a small fixture table and on the shipped one beside the
 program; then a closed pipe, a full disk, and an input far larger than the
-table through `code` in bounded memory.
+table through `code` in bounded memory (its peak, VmHWM, read from /proc).
 
 Usage: cli_test.py PROGRAM VERSION"""
 
+import itertools
 import json
 import os
 import subprocess
@@ -141,9 +142,20 @@ def characters():
 TEXT = characters()
 
 
+def peak_kb(pid):
+    """The peak memory of a running child (VmHWM), in kB. Its getrusage
+    counts the memory of the Python that started it too, up to its exec."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("VmHWM:"))
+    except (OSError, StopIteration):
+        return 0
+
+
 def code_of(megabytes, read_output):
     """Runs `code` on MEGABYTES of text made on the fly into its pipe; its
-    peak memory (kB), exit status and error output."""
+    peak memory (kB, as read_output last found it), exit status and error
+    output."""
     child = subprocess.Popen([PROGRAM, "code"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE)
 
@@ -164,29 +176,32 @@ def code_of(megabytes, read_output):
     err = []
     reader = threading.Thread(target=lambda: err.append(child.stderr.read()))
     reader.start()
-    read_output(child.stdout)
+    peak = read_output(child)
     child.stdout.close()
     writer.join()
     reader.join()
-    _, status, usage = os.wait4(child.pid, 0)
-    child.returncode = os.waitstatus_to_exitcode(status)
-    return usage.ru_maxrss, child.returncode, err[0].decode("utf-8", "replace")
+    return peak, child.wait(), err[0].decode("utf-8", "replace")
 
 
-def drain(stream):
-    while stream.read(1 << 16):
-        pass
+def drain(child):
+    """Reads the output to its end, the child's peak memory now and then."""
+    peak = 0
+    for count in itertools.count():
+        if not child.stdout.read(1 << 16):
+            return peak
+        if count % 64 == 0:
+            peak = max(peak, peak_kb(child.pid))
 
 
 # Memory stays flat as the text grows.
 small, code, _ = code_of(4, drain)
 large, code_large, _ = code_of(64, drain)
-if code or code_large or large - small > 8 * 1024:
+if code or code_large or not small or large - small > 8 * 1024:
     failures.append(f"code took {small} kB at its peak for 4 MB, {large} kB for 64 MB (status {code}, {code_large})")
 
 # A reader that goes away ends the program quietly.
 first = []
-_, code, err = code_of(16, lambda stream: first.append(stream.readline()))
+_, code, err = code_of(16, lambda child: first.append(child.stdout.readline()))
 if first != [lines((TEXT[:3].decode(), 10000))] or err:
     failures.append(f"with its reader gone: first line {first!r}, status {code}, error output {err!r}")
 
