@@ -46,6 +46,10 @@ CodeTable::CodeTable(const std::filesystem::path& file) {
              marked == platform::FileEncoding::Utf16BigEndian) &&
             content.size() > platform::kTableLimits.utf16Size)
             throw TableError(Shown(file) + ": a UTF-16 table larger than 800 MiB");
+        // about a row a line
+        const auto lines = static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+        rows_.reserve(lines);
+        byKey_.reserve(lines);
         platform::ForEachProfileRow(
             content, lookup::kTableSection, [&](std::string_view key, std::string_view value) {
                 if (byKey_.emplace(platform::FoldedProfileKey(key), rows_.size()).second)
