@@ -8,10 +8,11 @@ namespace cli {
 
 std::optional<std::string> PatternPlaces(std::string_view pattern) {
     const auto place = [](char c) { return (c >= '0' && c <= '9') || c == '?'; };
-    if (pattern.size() == 6 && pattern[4] == '.') pattern = Places(pattern);
-    if (pattern.empty() || pattern.size() > 5 || !std::all_of(pattern.begin(), pattern.end(), place))
+    const std::string places =
+        pattern.size() == 6 && pattern[4] == '.' ? Places(pattern) : std::string(pattern);
+    if (places.empty() || places.size() > 5 || !std::all_of(places.begin(), places.end(), place))
         return std::nullopt;
-    return std::string(pattern);
+    return places;
 }
 
 namespace {
