@@ -222,6 +222,8 @@ int Code(const CodeTable& table, const CodeOptions& options, std::span<const std
             kept = text.size() - taken;
             if (kept > 0 && (n == 0 || kept >= 4)) return NotUtf8("standard input", place, out);
             if (n == 0) break;
+            // What a read brings is answered before the next: at a terminal, each line as it is typed.
+            out.Flush();
             std::copy(text.begin() + static_cast<std::ptrdiff_t>(taken), text.end(), buffer.begin());
         }
     }

@@ -3,10 +3,18 @@
 folder named in Chinese and started from another working directory: Chinese
 arguments (which Windows hands over as UTF-16) and Chinese on standard input,
 its output redirected to a file and read back as UTF-8, and its exit status.
+Then on a console (Wine makes one of a terminal): the codes of Chinese
+arguments written to it, and of Chinese typed at it, each line answered as
+it is typed (the program writes and reads a console as UTF-16; Wine shows
+it on the terminal in UTF-8, a tab as spaces).
 
 Usage: cli_under_wine.py WINE QUORVANE-CLI.EXE BUILD_FOLDER"""
 
 import os
+import pty
+import re
+import select
+import signal
 import shutil
 import subprocess
 import sys
@@ -47,6 +55,49 @@ with tempfile.TemporaryDirectory(dir=build) as scratch:
         right = expected(got) if callable(expected) else got == expected
         if not right or done.returncode != status or error not in err:
             failures.append(f"{args!r}: status {done.returncode}, output {got!r}, error output {err!r}")
+
+def read_until_quiet(fd, seconds):
+    """What comes from the terminal until nothing has come for `seconds`, or
+    its program has ended."""
+    shown = b""
+    while select.select([fd], [], [], seconds)[0]:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:  # the program has ended
+            break
+        if not chunk:
+            break
+        shown += chunk
+    return shown
+
+
+def on_console(copy, args, typed=b""):
+    """The codes the program shows on a console made of a terminal: its
+    arguments', or, with `typed`, those of that line typed at it once it has
+    come up (then it is ended: Wine's terminal console drops Ctrl+Z)."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp(wine, [wine, copy, *args])
+    shown = read_until_quiet(fd, 5 if typed else 60)
+    if typed:
+        os.write(fd, typed)
+        shown += read_until_quiet(fd, 10)
+    if not os.waitpid(pid, os.WNOHANG)[0]:
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+    os.close(fd)
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown.decode("utf-8", "replace"))
+    return re.findall(r"^(\S+) +(\d+)\r*$", text, re.MULTILINE)
+
+
+with tempfile.TemporaryDirectory(dir=build) as scratch:
+    copy = os.path.join(scratch, os.path.basename(program))
+    shutil.copy(program, copy)
+    shutil.copy(os.path.join(os.path.dirname(program), "MB.ini"), scratch)
+    for args, typed in ((["code", "好人"], b""), (["code"], "好人\r".encode())):
+        shown = on_console(copy, args, typed)
+        if shown != [("好", "47447"), ("人", "80000")]:
+            failures.append(f"on a console, {args!r} typed {typed!r}: shown {shown!r}")
 
 for failure in failures:
     print(failure)
