@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // quorvane-cli: the codes of a whole text, and the characters of a code, from
 // the window's code table.
+#include <algorithm>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CodeTable.h"
@@ -49,8 +52,13 @@ int UsageError(std::string_view what) {
 
 int Run(std::span<const std::string> args) {
     std::string command, table;
-    bool tableGiven = false, chars = false;
+    bool chars = false;
     cli::CodeOptions options;
+    const std::pair<std::string_view, bool*> codeOptions[] = {{"--all", &options.all},
+                                                              {"--four", &options.four},
+                                                              {"--first", &options.first},
+                                                              {"--json", &options.json},
+                                                              {"--unique", &options.unique}};
     std::vector<std::string> operands;
     // Options may stand before or after the command; "--" ends them.
     bool optionsEnd = false;
@@ -76,21 +84,19 @@ int Run(std::span<const std::string> args) {
         } else if (arg == "--table" || arg.starts_with("--table=")) {
             if (arg == "--table" && i + 1 == args.size()) return UsageError("--table needs a FILE");
             table = arg == "--table" ? args[++i] : arg.substr(8);
-            tableGiven = true;
-        } else if (arg == "--all" || arg == "--four" || arg == "--first" || arg == "--json" ||
-                   arg == "--unique") {
-            (arg == "--all"     ? options.all
-             : arg == "--four"  ? options.four
-             : arg == "--first" ? options.first
-             : arg == "--json"  ? options.json
-                                : options.unique) = true;
+            if (table.empty()) return UsageError("--table needs a FILE");
+        } else if (const auto option = std::find_if(std::begin(codeOptions), std::end(codeOptions),
+                                                    [&](const auto& o) { return o.first == arg; });
+                   option != std::end(codeOptions)) {
+            *option->second = true;
         } else if (arg == "--chars") {
             chars = true;
         } else {
             return UsageError("unknown option " + arg);
         }
     }
-    const bool codeOption = options.all || options.four || options.first || options.json || options.unique;
+    const bool codeOption =
+        std::any_of(std::begin(codeOptions), std::end(codeOptions), [](const auto& o) { return *o.second; });
     std::vector<std::string> patterns;
     if (command.empty()) return UsageError("no command given");
     if (command == "code") {
@@ -110,8 +116,8 @@ int Run(std::span<const std::string> args) {
     try {
         // The table named as given, whatever the locale: UTF-8.
         const std::filesystem::path file =
-            tableGiven ? std::filesystem::path(std::u8string(table.begin(), table.end()))
-                       : lookup::CodeTablePath();
+            !table.empty() ? std::filesystem::path(std::u8string(table.begin(), table.end()))
+                           : lookup::CodeTablePath();
         const cli::CodeTable codes(file);
         cli::Output out;
         const int status = command == "code" ? cli::Code(codes, options, operands, out)
