@@ -29,7 +29,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def table_characters(table):
     with open(table, "rb") as f:
-        rows = f.read().decode("gbk").split("[haoma]", 1)[1].split("\r\n")
+        rows = f.read().decode("gb18030").split("[haoma]", 1)[1].split("\r\n")
     return [row.split("=", 1)[0] for row in rows if row]
 
 
@@ -114,8 +114,8 @@ def main():
         while len(keys) < 1_000_000:
             keys.add("".join(rng.choices(characters, k=2)))
         with open(million, "wb") as f:
-            f.write("[haoma]\r\n".encode("gbk"))
-            f.write("".join(f"{key}={rng.randrange(100000):05d}\r\n" for key in keys).encode("gbk"))
+            f.write("[haoma]\r\n".encode("gb18030"))
+            f.write("".join(f"{key}={rng.randrange(100000):05d}\r\n" for key in keys).encode("gb18030"))
         for name, table in (("shipped table", shipped), ("million rows", million)):
             read, find = median_times([[program, "--table", table, "code"],
                                        [program, "--table", table, "find", "4744"]], args.repeat)

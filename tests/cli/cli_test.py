@@ -65,6 +65,8 @@ with tempfile.TemporaryDirectory() as scratch:
          all(line.split("\t")[1].startswith("4744") for line in out.decode().splitlines()), 0, ""),
         ("find with ?", ["find", "4?447"], b"", lambda out: "好\t47447\n" in out.decode(), 0, ""),
         ("4744.7 is 47447", ["find", "--chars", "4744.7"], b"", find_chars("47447"), 0, ""),
+        ("characters code page 936 lacks", ["code", "㑇𠳐"], b"", lines(("㑇", 27277), ("𠳐", 67027)), 0, ""),
+        ("and found by their code", ["find", "--chars", "67027"], b"", lambda out: "𠳐" in out.decode(), 0, ""),
         # the fixture
         ("the first row, in its section", [*fx, "code", "好丫", "专"], b"",
          lines(("好", 47447), ("丫", "80200 80207"), ("专", 5030)), 0, ""),
@@ -134,7 +136,7 @@ with tempfile.TemporaryDirectory() as scratch:
 def characters():
     """The shipped table's characters, as UTF-8."""
     with open(os.path.join(os.path.dirname(PROGRAM), "MB.ini"), "rb") as f:
-        table = f.read().decode("gbk")
+        table = f.read().decode("gb18030")
     rows = table.split("[haoma]", 1)[1].split("\r\n")
     return "".join(row.split("=", 1)[0] for row in rows if row).encode()
 
