@@ -44,7 +44,7 @@ private:
 };
 
 // The bytes that the table stores one UTF-8 character's key in, or
-// std::nullopt where the character has none (code page 936 lacks it). The
+// std::nullopt where the character has none (a lone surrogate). The
 // one conversion of the input's characters to the table's.
 std::optional<std::string> TableBytes(std::string_view character);
 
