@@ -74,6 +74,9 @@ READER = {
     "ones-and-a-two": reader(b"[haoma]\r\n" + b"1" * 200 + b"\r\n" + b"1" * 40 + b"2" + b"1" * 39 + b"=1", b"1" * 40 + b"2" + b"1" * 39),
     "brackets-before-key": reader(b"[haoma]\r\nx[[=1\r\n [y]\r\n[" + ZI + b"=2\r\n", b"[" + ZI),
     "key-after-brackets": reader(b"[haoma]\r\n" + ZI + b"[=0\r\nx[[" + ZI + b"=1\r\n" + ZI + b"=2", ZI),
+    "gb18030-key": reader(b"[haoma]\r\n" + "𠳐".encode("gb18030") + b"=67027\r\n\xfe\x56=27277", "𠳐".encode("gb18030")),
+    "gb18030-cut": reader(b"[haoma]\r\nx=" + b"y" * 12 + "𠳐".encode("gb18030") * 2, b"x"),
+    "gb18030-table-in-utf8": reader(b"\xef\xbb\xbf[haoma]\r\n" + "𠳐=1".encode("utf-8"), "𠳐".encode("gb18030")),
     "shipped-table-head": reader(open(os.path.join(HERE, "..", "data", "MB.ini"), "rb").read()[:400], "丁".encode("cp936")),
 }
 
@@ -81,6 +84,9 @@ CODEPAGE = {
     "cp936-text": "四角号码：字=30407，其=4480".encode("cp936"),
     "utf8-text": "四角号码：字=30407 €".encode("utf-8"),
     "utf8-emoji": "a😀b".encode("utf-8"),
+    "utf8-beyond-cp936": "㑇䶮𠳐𬉼㐀€\ue000".encode("utf-8") + b"\xed\xa0\x80",
+    "gb18030-four-bytes": "a𠳐字㐀".encode("gb18030") + b"\x81\x30\x81" + b"\x95\x34\x7f\x36",
+    "gb18030-fe-row": b"\xfe\x50\xfe\x56\xfe\x9f\xfe\xa0\xfe\xa1",
     "utf8-overlong": b"\xc0\x80\xe0\x80\xaf\xf0\x80\x80\xaf",
     "utf8-surrogate": b"\xed\xa0\x80\xed\xbf\xbf",
     "utf8-past-10ffff": b"\xf4\x90\x80\x80\xf8\x88\x80\x80\x80",

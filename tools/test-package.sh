@@ -6,7 +6,8 @@
 # validators, the debug symbols against the program's build ID and the icons
 # against tools/make_icon.py; then installs it with apt-get, dependencies and
 # all, starts the installed quorvane from a scratch home directory under a
-# private X display, looks 好 up and expects 47447. The code table is a
+# private X display, looks 好 up and expects 47447; the same from the
+# installed quorvane-cli, with its link, manual page and bash completion. The code table is a
 # conffile: edited as root, the window shows the edited code, and the edit
 # holds through a reinstall, through an upgrade whose table changed too
 # (--force-confold) and through remove; purge removes it, and nothing of the
@@ -94,14 +95,16 @@ fi
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$scratch/deb"/usr/share/metainfo/*.metainfo.xml || fail "the AppStream metadata is not valid"
 
-echo "== the manual page"
-man --warnings -E UTF-8 -l -Tutf8 -Z "$scratch/deb/usr/share/man/man1/quorvane.1.gz" >/dev/null 2>"$scratch/man.log" || true
-if [ -s "$scratch/man.log" ]; then
-    cat "$scratch/man.log"
-    fail "man warns about the manual page"
-else
-    echo "quorvane.1: man has no warnings"
-fi
+echo "== the manual pages"
+for page in quorvane.1 quorvane-cli.1; do
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$scratch/deb/usr/share/man/man1/$page.gz" >/dev/null 2>"$scratch/man.log" || true
+    if [ -s "$scratch/man.log" ]; then
+        cat "$scratch/man.log"
+        fail "man warns about the manual page $page"
+    else
+        echo "$page: man has no warnings"
+    fi
+done
 
 echo "== one version everywhere"
 # Lintian does not compare them: a new version must reach each.
@@ -109,22 +112,27 @@ version=$(dpkg-deb -f "$deb" Version)
 zcat "$scratch/deb/usr/share/doc/quorvane/changelog.gz" >"$scratch/changelog"
 changelog=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
 metainfo=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$scratch/deb"/usr/share/metainfo/*.metainfo.xml | head -n 1)
-manual=$(zcat "$scratch/deb/usr/share/man/man1/quorvane.1.gz" | sed -n 's/^\.TH .*"Quorvane \([^"]*\)".*/\1/p')
-echo "package $version, changelog $changelog, AppStream release $metainfo, manual page $manual"
-if [ "$changelog" != "$version" ] || [ "$metainfo" != "$version" ] || [ "$manual" != "$version" ]; then
-    fail "the changelog, the AppStream metadata and the manual page must all name the package's version, $version"
+manual() { zcat "$scratch/deb/usr/share/man/man1/$1.gz" | sed -n 's/^\.TH .*"Quorvane \([^"]*\)".*/\1/p'; }
+manual=$(manual quorvane.1)
+cli_manual=$(manual quorvane-cli.1)
+echo "package $version, changelog $changelog, AppStream release $metainfo, manual pages $manual and $cli_manual"
+if [ "$changelog" != "$version" ] || [ "$metainfo" != "$version" ] || [ "$manual" != "$version" ] ||
+    [ "$cli_manual" != "$version" ]; then
+    fail "the changelog, the AppStream metadata and the manual pages must all name the package's version, $version"
 fi
 
-echo "== the debug symbols belong to the program"
-id=$(readelf -n "$scratch/deb/usr/lib/quorvane/quorvane" | sed -n 's/^ *Build ID: *//p')
-debug="$scratch/ddeb/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug"
-if [ -z "$id" ] || [ ! -f "$debug" ]; then
-    fail "no debug file for the program's build ID '$id' in $ddeb"
-elif ! readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info'; then
-    fail "$debug holds no .debug_info"
-else
-    echo "build ID $id: $(basename "$debug")"
-fi
+echo "== the debug symbols belong to the programs"
+for program in quorvane quorvane-cli; do
+    id=$(readelf -n "$scratch/deb/usr/lib/quorvane/$program" | sed -n 's/^ *Build ID: *//p')
+    debug="$scratch/ddeb/usr/lib/debug/.build-id/$(echo "$id" | cut -c1-2)/$(echo "$id" | cut -c3-).debug"
+    if [ -z "$id" ] || [ ! -f "$debug" ]; then
+        fail "no debug file for $program's build ID '$id' in $ddeb"
+    elif ! readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info'; then
+        fail "$debug holds no .debug_info"
+    else
+        echo "$program: build ID $id, $(basename "$debug")"
+    fi
+done
 
 echo "== installing $deb"
 # What is under /usr before, so that only what the package leaves counts.
@@ -156,6 +164,19 @@ query() {
 }
 query || fail "the installed program did not show the code of 好"
 
+echo "== quorvane-cli, installed"
+link=$(readlink /usr/bin/quorvane-cli || true)
+[ "$link" = ../lib/quorvane/quorvane-cli ] || fail "/usr/bin/quorvane-cli links to '$link', not to ../lib/quorvane/quorvane-cli"
+cli() { (cd "$scratch/home" && HOME="$scratch/home" quorvane-cli code 好) 2>&1; }
+answer=$(cli)
+[ "$answer" = "$(printf '好\t47447')" ] || fail "quorvane-cli code 好 answered '$answer'"
+[ -f /usr/share/man/man1/quorvane-cli.1.gz ] || fail "no manual page quorvane-cli(1) installed"
+completion=/usr/share/bash-completion/completions/quorvane-cli
+# The completion loads and names its function for the command, as
+# bash-completion's loader sources it.
+registered=$(bash -c ". $completion && complete -p quorvane-cli" 2>&1 || true)
+[ "$registered" = "complete -F _quorvane_cli quorvane-cli" ] || fail "$completion does not complete quorvane-cli: $registered"
+
 echo "== the table edited as root, and queried in the window"
 hao=$(printf '\272\303') # 好 in code page 936, the table's encoding
 $sudo env LC_ALL=C sed -i "s/^$hao=47447/$hao=12345/" "$table" || fail "could not edit $table"
@@ -164,6 +185,8 @@ edited "$table" || fail "the edit did not reach $table"
 verify=$(dpkg --verify quorvane || true)
 [ "$verify" = "??5?????? c $table" ] || fail "dpkg --verify should report the edited conffile alone, not: $verify"
 query 好 12345 || fail "the window did not show the edited code of 好"
+answer=$(cli)
+[ "$answer" = "$(printf '好\t12345')" ] || fail "after the edit, quorvane-cli code 好 answered '$answer'"
 
 echo "== reinstalling the package: the edit holds"
 apt_step reinstall install --reinstall "$deb"

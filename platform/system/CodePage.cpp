@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/CodePage.h"
 
+#include "platform/system/Gb18030Tables.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,51 +20,130 @@ namespace platform {
 
 namespace {
 
+// One well-formed UTF-8 character's code point.
+char32_t CodePointOf(std::string_view utf8) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (utf8.size() == 1) return lead;
+    char32_t c = lead & (0x7F >> utf8.size());
+    for (const char byte : utf8.substr(1)) c = (c << 6) | (static_cast<unsigned char>(byte) & 0x3F);
+    return c;
+}
+
+// GB 18030's four-byte codes, counted from 81 30 81 30: the basic
+// multilingual plane's from 0 (gb18030::kFourByte), the other planes' in
+// code point order from 90 30 81 30.
+constexpr std::uint32_t kPlanesIndex = 189000;
+
+std::uint32_t FourByteIndex(std::string_view b) {
+    const auto at = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(b[i])); };
+    return (((at(0) - 0x81) * 10 + (at(1) - 0x30)) * 126 + (at(2) - 0x81)) * 10 + (at(3) - 0x30);
+}
+
+std::string FourBytes(std::uint32_t index) {
+    return {static_cast<char>(0x81 + index / 12600), static_cast<char>(0x30 + index / 1260 % 10),
+            static_cast<char>(0x81 + index / 10 % 126), static_cast<char>(0x30 + index % 10)};
+}
+
+// The GB 18030 bytes of character `c`, one that code page 936 lacks; empty
+// where GB 18030 has none (a surrogate, a private use character it leaves
+// out).
+std::string Gb18030Bytes(char32_t c) {
+    using namespace gb18030;
+    if (c >= 0x10000) return c <= 0x10FFFF ? FourBytes(kPlanesIndex + (c - 0x10000)) : "";
+    const auto two = std::lower_bound(std::begin(kTwoByte), std::end(kTwoByte), c,
+                                      [](const TwoByte& t, char32_t x) { return t.character < x; });
+    if (two != std::end(kTwoByte) && two->character == c)
+        return {static_cast<char>(two->code >> 8), static_cast<char>(two->code & 0xFF)};
+    const auto run = std::upper_bound(std::begin(kFourByte), std::end(kFourByte), c,
+                                      [](char32_t x, const FourByteRun& r) { return x < r.first; });
+    if (run == std::begin(kFourByte) || c > std::prev(run)->last) return {};
+    return FourBytes(std::prev(run)->index + (c - std::prev(run)->first));
+}
+
+// The character of GB 18030's bytes `code` (two or four of them), one that
+// code page 936 cannot read; 0 where GB 18030 has none there either.
+char32_t Gb18030Character(std::string_view code) {
+    using namespace gb18030;
+    if (code.size() == 2) {
+        const auto bytes = static_cast<std::uint16_t>(static_cast<unsigned char>(code[0]) << 8 |
+                                                      static_cast<unsigned char>(code[1]));
+        for (const TwoByte& two : kTwoByte)
+            if (two.code == bytes) return two.character;
+        return 0;
+    }
+    if (code.size() != 4) return 0;
+    const std::uint32_t index = FourByteIndex(code);
+    if (index >= kPlanesIndex) return index - kPlanesIndex <= 0xFFFFF ? 0x10000 + (index - kPlanesIndex) : 0;
+    for (const FourByteRun& run : kFourByte)
+        if (index >= run.index && index <= run.index + (run.last - run.first))
+            return run.first + (index - run.index);
+    return 0;
+}
+
+std::size_t Utf8Length(std::string_view text) {
+    return Utf8CharLength(text);
+}
+std::size_t Cp936Length(std::string_view text) {
+    return Cp936CharLength(text, 0);
+}
+
+// Converts `text` whole with `convert(text, false)`, code page 936, where it
+// can; where it cannot, one character at a time (`length` tells how many
+// units the one at the start of a text takes, 0 for none), each with code
+// page 936 or else (where `beyond` asks for it) `convert(character, true)`,
+// GB 18030, or else `replacement` for each unit that starts no character
+// either has; where there is no replacement, std::nullopt.
+template <class Out, class In, class Length, class Convert>
+std::optional<Out> ByCharacter(In text, Length length, Convert convert, const std::optional<Out>& replacement,
+                               Beyond936 beyond = Beyond936::Gb18030) {
+    // Bytes of the table's encoding, not UTF-8 or UTF-16.
+    bool retryAfterLead = false;
+    if constexpr (std::is_same_v<In, std::string_view>) retryAfterLead = length == Cp936Length;
+    if (auto whole = convert(text, false)) return whole;
+    Out out;
+    while (!text.empty()) {
+        const std::size_t n = length(text);
+        std::optional<Out> one;
+        if (n > 0) one = convert(text.substr(0, n), false);
+        if (!one && n > 0 && beyond == Beyond936::Gb18030) one = convert(text.substr(0, n), true);
+        if (!one && !replacement) return std::nullopt;
+        out += one ? *one : *replacement;
+        // A code page 936 lead byte and what follows it that make no
+        // character: the byte after the lead may start one of its own.
+        text.remove_prefix(one || !retryAfterLead ? std::max<std::size_t>(n, 1) : 1);
+    }
+    return out;
+}
+
+// GB 18030 beyond code page 936 for one character, as UTF-8: the character of
+// `bytes`, if code page 936 has none there and `in936(utf8)` says that code
+// page 936 does not hold it under other bytes either (GB 18030's A2E3 is the
+// euro sign, which code page 936 writes 80: read as A2E3's, it would go out
+// as other bytes than it came in as).
+template <class Holds>
+std::optional<std::string> Gb18030ToUtf8(std::string_view bytes, Holds in936) {
+    const char32_t c = Gb18030Character(bytes);
+    if (c == 0) return std::nullopt;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    if (in936(utf8)) return std::nullopt;
+    return utf8;
+}
+
+std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
+    std::string bytes = Gb18030Bytes(CodePointOf(utf8));
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
 #ifdef _WIN32
 
 constexpr UINT kCodePage936 = 936;
-constexpr UINT kGb18030 = 54936;
-
-// Where the system has no code page 54936 (Wine 8 has none), GB 18030's
-// four-byte forms of the characters beyond the BMP, which run in Unicode's
-// order from 90 30 81 30 (U+10000) on: a digit byte, a byte 81..FE, a digit
-// byte count up the last three places. The rest of GB 18030 is the system's.
-bool HasGb18030() {
-    static const bool has = IsValidCodePage(kGb18030) != 0;
-    return has;
-}
-
-std::optional<std::wstring> BeyondBmpToWide(std::string_view text) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (text.size() != 4 || at(0) < 0x90 || at(0) > 0xE3 || at(1) < 0x30 || at(1) > 0x39 || at(2) < 0x81 ||
-        at(2) > 0xFE || at(3) < 0x30 || at(3) > 0x39)
-        return std::nullopt;
-    const unsigned linear =
-        (((at(0) - 0x90u) * 10 + (at(1) - 0x30u)) * 126 + (at(2) - 0x81u)) * 10 + (at(3) - 0x30u);
-    if (linear > 0xFFFFF) return std::nullopt;
-    return std::wstring{static_cast<wchar_t>(0xD800 + (linear >> 10)),
-                        static_cast<wchar_t>(0xDC00 + (linear & 0x3FF))};
-}
-
-std::optional<std::string> BeyondBmpFromWide(std::wstring_view wide) {
-    if (wide.size() != 2 || wide[0] < 0xD800 || wide[0] >= 0xDC00 || wide[1] < 0xDC00 || wide[1] >= 0xE000)
-        return std::nullopt;
-    unsigned linear = ((wide[0] - 0xD800u) << 10) + (wide[1] - 0xDC00u);
-    std::string out(4, '\0');
-    out[3] = static_cast<char>(0x30 + linear % 10);
-    linear /= 10;
-    out[2] = static_cast<char>(0x81 + linear % 126);
-    linear /= 126;
-    out[1] = static_cast<char>(0x30 + linear % 10);
-    out[0] = static_cast<char>(0x90 + linear / 10);
-    return out;
-}
 
 // Bytes of code page `cp` as UTF-16; std::nullopt where they make no
 // character.
 std::optional<std::wstring> ToWide(std::string_view text, UINT cp) {
     if (text.empty()) return std::wstring();
-    if (cp == kGb18030 && !HasGb18030()) return BeyondBmpToWide(text);
     const int in = static_cast<int>(text.size());
     const int n = MultiByteToWideChar(cp, MB_ERR_INVALID_CHARS, text.data(), in, nullptr, 0);
     if (n <= 0) return std::nullopt;
@@ -76,7 +157,6 @@ std::optional<std::wstring> ToWide(std::string_view text, UINT cp) {
 // own must fail, not become a look-alike that might match another key.
 std::optional<std::string> FromWide(std::wstring_view wide, UINT cp) {
     if (wide.empty()) return std::string();
-    if (cp == kGb18030 && !HasGb18030()) return BeyondBmpFromWide(wide);
     const int in = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     BOOL* const used = cp == kCodePage936 ? &usedDefault : nullptr;
@@ -88,11 +168,57 @@ std::optional<std::string> FromWide(std::wstring_view wide, UINT cp) {
     return out;
 }
 
+std::optional<std::string> WideToUtf8(std::wstring_view wide) {
+    return FromWide(wide, CP_UTF8);
+}
+
+// Whether code page 936 holds the one character `utf8`.
+bool In936(std::string_view utf8) {
+    const auto wide = ToWide(utf8, CP_UTF8);
+    return wide && FromWide(*wide, kCodePage936);
+}
+
 // The length in UTF-16 units of the character that starts `text`.
 std::size_t WideCharLength(std::wstring_view text) {
     return text.size() > 1 && text[0] >= 0xD800 && text[0] < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000
                ? 2
                : 1;
+}
+
+std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
+                                   Beyond936 beyond) {
+    return ByCharacter(
+        utf8, Utf8Length,
+        [](std::string_view text, bool gb18030) -> std::optional<std::string> {
+            if (gb18030) return Utf8ToGb18030(text);
+            const auto wide = ToWide(text, CP_UTF8);
+            return wide ? FromWide(*wide, kCodePage936) : std::nullopt;
+        },
+        replacement, beyond);
+}
+
+std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
+                                     Beyond936 beyond) {
+    return ByCharacter(
+        bytes, Cp936Length,
+        [](std::string_view text, bool gb18030) -> std::optional<std::string> {
+            if (gb18030) return Gb18030ToUtf8(text, In936);
+            const auto wide = ToWide(text, kCodePage936);
+            return wide ? WideToUtf8(*wide) : std::nullopt;
+        },
+        replacement, beyond);
+}
+
+std::optional<std::string> WideToCp936(std::wstring_view wide,
+                                       const std::optional<std::string>& replacement) {
+    return ByCharacter(
+        wide, WideCharLength,
+        [](std::wstring_view text, bool gb18030) -> std::optional<std::string> {
+            if (!gb18030) return FromWide(text, kCodePage936);
+            const auto utf8 = WideToUtf8(text);
+            return utf8 ? Utf8ToGb18030(*utf8) : std::nullopt;
+        },
+        replacement);
 }
 
 #else
@@ -127,8 +253,7 @@ std::optional<std::string> Iconv::operator()(std::string_view text) const {
     if (!ok()) return std::nullopt;
     // glibc's code page 936 drops tag characters without a word instead of
     // failing on them: "好" and a tag would become "好", and match that key.
-    // Code page 936 has no form for them, as Windows' converter says; GB
-    // 18030 has.
+    // Code page 936 has no form for them, as Windows' converter says.
     if (toCp936_ && HoldsTagCharacter(text)) return std::nullopt;
     // Back to the initial state: an earlier call may have failed halfway.
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
@@ -151,117 +276,83 @@ std::optional<std::string> Iconv::operator()(std::string_view text) const {
     return out;
 }
 
-#endif
+// Code page 936's user-defined areas, which Windows gives the private use
+// characters from U+E000 on and glibc leaves out: AAA1 to AFFE, then F8A1 to
+// FEFE (94 trail bytes A1 to FE a row), then A140 to A7A0 (96 trail bytes 40
+// to A0 a row, 7F left out), each area row by row.
+constexpr char32_t kUserDefinedFirst = 0xE000;
+constexpr char32_t kUserDefinedLast = 0xE765;
+constexpr unsigned kHighRow = 94;
+constexpr unsigned kLowRow = 96;
+constexpr unsigned kFirstArea = 6 * kHighRow;   // leads AA to AF
+constexpr unsigned kSecondArea = 7 * kHighRow;  // leads F8 to FE
 
-std::size_t Utf8Length(std::string_view text) {
-    return Utf8CharLength(text);
-}
-std::size_t Cp936Length(std::string_view text) {
-    return Cp936CharLength(text, 0);
-}
-
-// Converts `text` whole with `convert(text, false)`, code page 936, where it
-// can; where it cannot, one character at a time (`length` tells how many
-// units the one at the start of a text takes, 0 for none), each with code
-// page 936 or else (where `beyond` asks for it) `convert(character, true)`,
-// GB 18030, or else
-// `replacement` for each unit that starts no character either has; where
-// there is no replacement, std::nullopt.
-template <class Out, class In, class Length, class Convert>
-std::optional<Out> ByCharacter(In text, Length length, Convert convert, const std::optional<Out>& replacement,
-                               Beyond936 beyond = Beyond936::Gb18030) {
-    bool retryAfterLead = false;
-    if constexpr (std::is_same_v<In, std::string_view>) retryAfterLead = length == Cp936Length;
-    if (auto whole = convert(text, false)) return whole;
-    Out out;
-    while (!text.empty()) {
-        const std::size_t n = length(text);
-        std::optional<Out> one;
-        if (n > 0) one = convert(text.substr(0, n), false);
-        if (!one && n > 0 && beyond == Beyond936::Gb18030) one = convert(text.substr(0, n), true);
-        if (!one && !replacement) return std::nullopt;
-        out += one ? *one : *replacement;
-        // A code page 936 lead byte and what follows it that make no
-        // character: the byte after the lead may start one of its own.
-        text.remove_prefix(one || !retryAfterLead ? std::max<std::size_t>(n, 1) : 1);
+// The private use character of the code `lead` `trail`, or 0 where that is
+// no user-defined code.
+char32_t UserDefinedCharacter(unsigned lead, unsigned trail) {
+    if (trail >= 0xA1 && trail <= 0xFE) {
+        if (lead >= 0xAA && lead <= 0xAF)
+            return kUserDefinedFirst + (lead - 0xAA) * kHighRow + (trail - 0xA1);
+        if (lead >= 0xF8 && lead <= 0xFE)
+            return kUserDefinedFirst + kFirstArea + (lead - 0xF8) * kHighRow + (trail - 0xA1);
     }
-    return out;
+    if (lead >= 0xA1 && lead <= 0xA7 && trail >= 0x40 && trail <= 0xA0 && trail != 0x7F)
+        return kUserDefinedFirst + kFirstArea + kSecondArea + (lead - 0xA1) * kLowRow + (trail - 0x40) -
+               (trail > 0x7F ? 1 : 0);
+    return 0;
 }
 
-#ifdef _WIN32
+// The user-defined code, lead and trail byte, of private use character `c`.
+std::string UserDefinedCode(char32_t c) {
+    unsigned n = c - kUserDefinedFirst, lead, trail;
+    if (n < kFirstArea) {
+        lead = 0xAA + n / kHighRow;
+        trail = 0xA1 + n % kHighRow;
+    } else if ((n -= kFirstArea) < kSecondArea) {
+        lead = 0xF8 + n / kHighRow;
+        trail = 0xA1 + n % kHighRow;
+    } else {
+        n -= kSecondArea;
+        lead = 0xA1 + n / kLowRow;
+        trail = 0x40 + n % kLowRow;
+        if (trail >= 0x7F) ++trail;
+    }
+    return {static_cast<char>(lead), static_cast<char>(trail)};
+}
 
 std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
                                    Beyond936 beyond) {
+    const Iconv cp936("CP936", "UTF-8");
     return ByCharacter(
         utf8, Utf8Length,
-        [](std::string_view text, bool gb18030) -> std::optional<std::string> {
-            const auto wide = ToWide(text, CP_UTF8);
-            return wide ? FromWide(*wide, gb18030 ? kGb18030 : kCodePage936) : std::nullopt;
+        [&](std::string_view text, bool gb18030) -> std::optional<std::string> {
+            if (gb18030) return Utf8ToGb18030(text);
+            if (auto bytes = cp936(text)) return bytes;
+            const char32_t c = Utf8CharLength(text) == text.size() ? CodePointOf(text) : 0;
+            if (c >= kUserDefinedFirst && c <= kUserDefinedLast) return UserDefinedCode(c);
+            return std::nullopt;
         },
         replacement, beyond);
 }
 
 std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
                                      Beyond936 beyond) {
+    const Iconv cp936("UTF-8", "CP936"), back("CP936", "UTF-8");
     return ByCharacter(
         bytes, Cp936Length,
-        [](std::string_view text, bool gb18030) -> std::optional<std::string> {
-            const auto wide = ToWide(text, gb18030 ? kGb18030 : kCodePage936);
-            return wide ? FromWide(*wide, CP_UTF8) : std::nullopt;
+        [&](std::string_view text, bool gb18030) -> std::optional<std::string> {
+            if (gb18030)
+                return Gb18030ToUtf8(text, [&](std::string_view utf8) { return back(utf8).has_value(); });
+            if (auto utf8 = cp936(text)) return utf8;
+            if (text.size() != 2) return std::nullopt;
+            const char32_t c = UserDefinedCharacter(static_cast<unsigned char>(text[0]),
+                                                    static_cast<unsigned char>(text[1]));
+            if (c == 0) return std::nullopt;
+            std::string utf8;
+            AppendUtf8(utf8, c);
+            return utf8;
         },
         replacement, beyond);
-}
-
-std::optional<std::string> WideToCp936(std::wstring_view wide,
-                                       const std::optional<std::string>& replacement) {
-    return ByCharacter(
-        wide, WideCharLength,
-        [](std::wstring_view text, bool gb18030) {
-            return FromWide(text, gb18030 ? kGb18030 : kCodePage936);
-        },
-        replacement);
-}
-
-#else
-
-// Whether `c`, one character, is one of code page 936's user-defined
-// characters, which Windows gives the private use characters U+E000 to U+E765
-// and glibc's code page 936 leaves out: the codes AAA1 to AFFE, F8A1 to FEFE
-// and A140 to A7A0. GB 18030 maps them as Windows does.
-bool IsUserDefined(std::string_view c, bool utf8) {
-    if (utf8) return c.size() == 3 && c >= "\xEE\x80\x80" && c <= "\xEE\x9D\xA5";
-    if (c.size() != 2) return false;
-    const auto lead = static_cast<unsigned char>(c[0]), trail = static_cast<unsigned char>(c[1]);
-    return (trail >= 0xA1 && ((lead >= 0xAA && lead <= 0xAF) || lead >= 0xF8)) ||
-           (lead >= 0xA1 && lead <= 0xA7 && trail <= 0xA0);
-}
-
-// glibc's code page 936 with Windows' user-defined characters, and GB 18030.
-template <class Length>
-std::optional<std::string> Convert(std::string_view text, const char* to, const char* from, Length length,
-                                   const std::optional<std::string>& replacement, Beyond936 beyond) {
-    const Iconv cp936(to, from), gb18030(std::string_view(to) == "UTF-8" ? to : "GB18030",
-                                         std::string_view(from) == "UTF-8" ? from : "GB18030");
-    const bool fromUtf8 = std::string_view(from) == "UTF-8";
-    return ByCharacter(
-        text, length,
-        [&](std::string_view part, bool gb) {
-            if (gb) return gb18030(part);
-            auto out = cp936(part);
-            if (!out && IsUserDefined(part, fromUtf8)) out = gb18030(part);
-            return out;
-        },
-        replacement, beyond);
-}
-
-std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
-                                   Beyond936 beyond) {
-    return Convert(utf8, "CP936", "UTF-8", Utf8Length, replacement, beyond);
-}
-
-std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
-                                     Beyond936 beyond) {
-    return Convert(bytes, "UTF-8", "CP936", Cp936Length, replacement, beyond);
 }
 
 #endif
@@ -376,7 +467,11 @@ std::string Utf8ToCp936Replacing(std::string_view text) {
 std::wstring Cp936ToWideReplacing(std::string_view text) {
     return *ByCharacter(
         text, Cp936Length,
-        [](std::string_view one, bool gb18030) { return ToWide(one, gb18030 ? kGb18030 : kCodePage936); },
+        [](std::string_view one, bool gb18030) -> std::optional<std::wstring> {
+            if (!gb18030) return ToWide(one, kCodePage936);
+            const auto utf8 = Gb18030ToUtf8(one, In936);
+            return utf8 ? ToWide(*utf8, CP_UTF8) : std::nullopt;
+        },
         std::optional<std::wstring>(L"\uFFFD"));
 }
 

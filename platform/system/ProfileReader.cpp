@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/system/CodePage.h"
 #include "platform/system/FileBytes.h"
@@ -107,13 +108,18 @@ public:
     Scanner(std::string_view text, Charset charset) : text_(text), charset_(charset) {}
 
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    void Walk(std::string_view section, const ProfileRowVisitor& visit) const;
 
 private:
     bool StartsLine(std::size_t pos) const;
     std::size_t LineEnd(std::size_t pos) const;
     std::string_view HeaderName(std::size_t bracket) const;
     std::optional<std::size_t> SectionBody(std::string_view section) const;
+    std::optional<std::pair<std::string_view, std::size_t>> KeyAt(std::size_t pos) const;
+    std::string_view ValueFrom(std::size_t valueBegin) const;
     std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const;
+    template <typename Visit>
+    void ForEachLine(std::size_t body, Visit visit) const;
     std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const;
     std::optional<std::string_view> WalkLines(std::size_t body, std::string_view key) const;
 
@@ -157,9 +163,9 @@ std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const 
     return std::nullopt;
 }
 
-// The value of the line whose first non-blank byte is at `pos`, if that line
-// is a key line for `key`.
-std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_view key) const {
+// The key of the line whose first non-blank byte is at `pos`, and where its
+// value begins, if that line is a key line.
+std::optional<std::pair<std::string_view, std::size_t>> Scanner::KeyAt(std::size_t pos) const {
     // a "[section]" line or a "; comment"
     if (text_[pos] == '[' || text_[pos] == ';') return std::nullopt;
     // '=' is below 0x40: it is never the trail byte of a double-byte character
@@ -167,9 +173,19 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
     while (equals < text_.size() && text_[equals] != '=' && !IsLineBreak(text_[equals])) ++equals;
     // a line with no '=' holds no key
     if (equals == text_.size() || text_[equals] != '=') return std::nullopt;
-    if (!SameText(TrimBlanks(text_.substr(pos, equals - pos)), key, charset_)) return std::nullopt;
-    const std::size_t valueBegin = equals + 1;
+    return std::pair(TrimBlanks(text_.substr(pos, equals - pos)), equals + 1);
+}
+
+std::string_view Scanner::ValueFrom(std::size_t valueBegin) const {
     return Unquote(UpToNul(TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin))));
+}
+
+// The value of the line whose first non-blank byte is at `pos`, if that line
+// is a key line for `key`.
+std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_view key) const {
+    const auto line = KeyAt(pos);
+    if (!line || !SameText(line->first, key, charset_)) return std::nullopt;
+    return ValueFrom(line->second);
 }
 
 // For keys that compare byte for byte: every key line for `key` holds the
@@ -203,8 +219,11 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
     return std::nullopt;
 }
 
-// For keys with letters, whose case may differ in the file: line by line.
-std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string_view key) const {
+// Calls `visit` with the first non-blank byte of each line of the section
+// whose lines begin at `body` that is neither blank nor empty, until it
+// returns true.
+template <typename Visit>
+void Scanner::ForEachLine(std::size_t body, Visit visit) const {
     for (std::size_t pos = body; pos < text_.size(); pos = LineEnd(pos) + 1) {
         while (pos < text_.size() && IsBlank(text_[pos])) ++pos;
         if (pos == text_.size()) break;
@@ -212,9 +231,24 @@ std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string
         if (IsLineBreak(text_[pos])) continue;
         // the next section's header
         if (text_[pos] == '[') break;
-        if (auto value = ValueAt(pos, key)) return value;
+        if (visit(pos)) break;
     }
-    return std::nullopt;
+}
+
+// For keys with letters, whose case may differ in the file: line by line.
+std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string_view key) const {
+    std::optional<std::string_view> value;
+    ForEachLine(body, [&](std::size_t pos) { return (value = ValueAt(pos, key)).has_value(); });
+    return value;
+}
+
+void Scanner::Walk(std::string_view section, const ProfileRowVisitor& visit) const {
+    const auto body = SectionBody(section);
+    if (!body) return;
+    ForEachLine(*body, [&](std::size_t pos) {
+        if (const auto line = KeyAt(pos)) visit(line->first, ValueFrom(line->second));
+        return false;
+    });
 }
 
 std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) const {
@@ -278,7 +312,43 @@ std::optional<std::string> FindValue(std::string_view content, std::string_view 
     return std::nullopt;
 }
 
+// Walks `section` of the UTF-8 text `text`, its keys and values in code page
+// 936; a key that code page 936 cannot represent is no key any search finds.
+void WalkUtf8(std::string_view text, std::string_view section, const ProfileRowVisitor& visit) {
+    const auto section8 = Cp936ToUtf8(section);
+    if (!section8) return;
+    Scanner(text, Charset::Utf8).Walk(*section8, [&](std::string_view key, std::string_view value) {
+        if (const auto key936 = Utf8ToCp936(key)) visit(*key936, Utf8ToCp936Replacing(value));
+    });
+}
+
 }  // namespace
+
+void ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit) {
+    const FileEncoding encoding = DetectFileEncoding(content);
+    const std::string_view text = content.substr(MarkLength(encoding));
+    switch (encoding) {
+        case FileEncoding::Utf16LittleEndian:
+            return WalkUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), section, visit);
+        case FileEncoding::Utf16BigEndian:
+            return WalkUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), section, visit);
+        case FileEncoding::Utf8Marked:
+        case FileEncoding::Utf8:
+            return WalkUtf8(text, section, visit);
+        case FileEncoding::Cp936:
+        case FileEncoding::Cp936OrUtf8:
+            break;
+    }
+    Scanner(text, Charset::Cp936).Walk(section, visit);
+    if (encoding == FileEncoding::Cp936OrUtf8) WalkUtf8(text, section, visit);
+}
+
+std::string FoldedProfileKey(std::string_view key) {
+    std::string folded(key);
+    for (std::size_t i = 0; i < folded.size(); i += CharLength(folded, i, Charset::Cp936))
+        folded[i] = FoldCase(folded[i]);
+    return folded;
+}
 
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key) {

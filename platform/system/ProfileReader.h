@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,21 @@ inline constexpr TableLimits kTableLimits{kMaxTableSize, std::uint64_t{800} << 2
 // or the key is missing.
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key);
+
+// Calls `visit` with the key and the value of each key line of the first
+// section named `section` of a file whose whole content is `content`, in the
+// file's order, as code page 936 bytes: the rows that FindProfileValue
+// searches, by its rules, a value as it gives it. Every key line is visited,
+// a repeated key's too: FindProfileValue finds its first one. A file that is
+// read both ways (Cp936OrUtf8) is walked as code page 936 and then as UTF-8;
+// in a UTF-8 or UTF-16 file, a key line whose key code page 936 cannot
+// represent is left out, since no key finds it.
+using ProfileRowVisitor = std::function<void(std::string_view key, std::string_view value)>;
+void ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit);
+
+// `key` with its single-byte ASCII letters in lower case: two keys are the
+// same key to the reader exactly when these forms of them are equal.
+std::string FoldedProfileKey(std::string_view key);
 
 // `text` cut to fit a buffer of `bufferSize` bytes that also holds a
 // terminating zero, never in the middle of a code page 936 double-byte

@@ -138,6 +138,12 @@ TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
 #endif
         EXPECT_EQ(platform::Cp936ToUtf8(c.bytes), c.utf8) << c.name;
     }
+#ifndef _WIN32
+    // GB 18030's euro sign, A2E3, is no character here: read as one, it would
+    // go out as code page 936's 80. (Windows' code page 936 reads A2E3 as a
+    // private use character of its own.)
+    EXPECT_EQ(platform::Cp936ToUtf8("\xA2\xE3"), std::nullopt);
+#endif
     // Code page 936 alone has none of them.
     EXPECT_EQ(platform::Utf8ToCp936("\xE3\x91\x87", platform::Beyond936::None), std::nullopt);
     EXPECT_EQ(platform::Cp936ToUtf8("\x95\x34\xCE\x36", platform::Beyond936::None), std::nullopt);

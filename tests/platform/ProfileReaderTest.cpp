@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -162,6 +163,21 @@ class ProfileReaderCase : public ::testing::TestWithParam<Case> {};
 TEST_P(ProfileReaderCase, FindsWhatWindowsFinds) {
     const Case& c = GetParam();
     EXPECT_EQ(platform::FindProfileValue(c.content, c.section, c.key), c.value);
+}
+
+// The walk of a section's rows finds what the search finds: for each key it
+// yields first, the search gives that row's value, and the case's own key
+// comes first with the case's value, or not at all where it is not found.
+TEST_P(ProfileReaderCase, RowWalkAgreesWithTheSearch) {
+    const Case& c = GetParam();
+    std::map<std::string, std::string> first;
+    platform::ForEachProfileRow(c.content, c.section, [&](std::string_view key, std::string_view value) {
+        if (first.emplace(platform::FoldedProfileKey(key), value).second) {
+            EXPECT_EQ(platform::FindProfileValue(c.content, c.section, key), value) << "the row of " << key;
+        }
+    });
+    const auto row = first.find(platform::FoldedProfileKey(c.key));
+    EXPECT_EQ(row == first.end() ? kMissing : std::optional(row->second), c.value);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {

@@ -36,13 +36,14 @@ std::optional<std::string> OneFromUtf8(std::string_view c) {
 }
 
 // Code page 936 to UTF-8 one place at a time: the character that starts
-// there, if a valid one does (two bytes, else one), or U+FFFD for that byte.
+// there, if a valid one does (four bytes or two, else one), or U+FFFD for that
+// byte.
 std::string ReplacingFromCp936(std::string_view text) {
     std::string out;
     while (!text.empty()) {
         std::optional<std::string> one;
-        std::size_t n = Cp936Characters(text.substr(0, 2)).front().size();
-        if (n == 2 && !(one = OneFromCp936(text.substr(0, 2)))) n = 1;
+        std::size_t n = Cp936Characters(text.substr(0, 4)).front().size();
+        if (n > 1 && !(one = OneFromCp936(text.substr(0, n)))) n = 1;
         if (n == 1) one = OneFromCp936(text.substr(0, 1));
         out += one ? *one : "\xEF\xBF\xBD";
         text.remove_prefix(n);

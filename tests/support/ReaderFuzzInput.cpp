@@ -2,6 +2,7 @@
 #include "support/ReaderFuzzInput.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "platform/system/ProfileReader.h"
@@ -82,6 +83,24 @@ std::string CheckReader(const ReaderQuery& query) {
     if (actual != expected)
         return "FindProfileValue(file [" + Hex(query.content) + "], section [" + Hex(query.section) +
                "], key [" + Hex(query.key) + "]) gave " + Show(actual) + ", the reference " + Show(expected);
+    // The walk of the section's rows finds what the search finds.
+    std::map<std::string, std::string> first;
+    std::string fault;
+    platform::ForEachProfileRow(
+        query.content, query.section, [&](std::string_view key, std::string_view value) {
+            if (!first.emplace(platform::FoldedProfileKey(key), value).second || !fault.empty()) return;
+            if (const auto found = platform::FindProfileValue(query.content, query.section, key);
+                found != value)
+                fault = "in file [" + Hex(query.content) + "], section [" + Hex(query.section) +
+                        "], the walk gave key [" + Hex(key) + "] the value [" + Hex(value) +
+                        "], FindProfileValue " + Show(found);
+        });
+    if (!fault.empty()) return fault;
+    const auto row = first.find(platform::FoldedProfileKey(query.key));
+    if (const auto walked = row == first.end() ? std::nullopt : std::optional(row->second); walked != actual)
+        return "in file [" + Hex(query.content) + "], section [" + Hex(query.section) +
+               "], the walk gave key [" + Hex(query.key) + "] " + Show(walked) + ", FindProfileValue " +
+               Show(actual);
     if (actual) {
         for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
                                        actual->size(), actual->size() + 1, query.bufferSize})

@@ -1,32 +1,35 @@
 # SPDX-License-Identifier: MIT
-# Checks the Windows program as it is shipped:
-#   cmake -DPROGRAM=quorvane.exe -DOBJDUMP=... -DBUILD=build folder -DCPACK=cpack -P CheckProgram.cmake
-# - it imports no DLL but Windows' own (it is linked statically: no compiler
-#   runtime, no C++ library, no threads library beside it);
-# - the ZIP that CPack makes holds the program, the code table, the README
+# Checks the Windows programs as they are shipped:
+#   cmake "-DPROGRAMS=quorvane.exe;quorvane-cli.exe" -DOBJDUMP=... -DBUILD=build folder -DCPACK=cpack
+#         -P CheckProgram.cmake
+# - they import no DLL but Windows' own (they are linked statically: no
+#   compiler runtime, no C++ library, no threads library beside them);
+# - the ZIP that CPack makes holds the programs, the code table, the README
 #   and the licences, in one folder quorvane-VERSION-win64.
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND "${OBJDUMP}" -p "${PROGRAM}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
-endif()
-string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 set(windows_own kernel32.dll user32.dll gdi32.dll comctl32.dll usp10.dll msvcrt.dll advapi32.dll shell32.dll)
-set(names "")
-foreach(import IN LISTS imports)
-    string(REGEX REPLACE "DLL Name: *" "" dll "${import}")
-    string(STRIP "${dll}" dll)
-    string(TOLOWER "${dll}" dll)
-    list(APPEND names "${dll}")
-    if(NOT dll IN_LIST windows_own)
-        message(FATAL_ERROR "${PROGRAM} imports ${dll}, which is no part of Windows")
+foreach(program IN LISTS PROGRAMS)
+    execute_process(COMMAND "${OBJDUMP}" -p "${program}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${OBJDUMP} could not read ${program}")
     endif()
+    string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+    set(names "")
+    foreach(import IN LISTS imports)
+        string(REGEX REPLACE "DLL Name: *" "" dll "${import}")
+        string(STRIP "${dll}" dll)
+        string(TOLOWER "${dll}" dll)
+        list(APPEND names "${dll}")
+        if(NOT dll IN_LIST windows_own)
+            message(FATAL_ERROR "${program} imports ${dll}, which is no part of Windows")
+        endif()
+    endforeach()
+    if(NOT "kernel32.dll" IN_LIST names)
+        message(FATAL_ERROR "no imports read from ${program}: ${headers}")
+    endif()
+    message(STATUS "${program} imports: ${names}")
 endforeach()
-if(NOT "user32.dll" IN_LIST names)
-    message(FATAL_ERROR "no imports read from ${PROGRAM}: ${headers}")
-endif()
-message(STATUS "imports: ${names}")
 
 set(scratch "${BUILD}/zip-check")
 file(REMOVE_RECURSE "${scratch}")
@@ -39,7 +42,7 @@ endif()
 list(GET zips 0 zip)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${zip}" OUTPUT_VARIABLE listing)
 get_filename_component(top "${zip}" NAME_WLE)
-foreach(entry quorvane.exe MB.ini README.md LICENSE LICENSES/Unicode-3.0.txt)
+foreach(entry quorvane.exe quorvane-cli.exe MB.ini README.md LICENSE LICENSES/Unicode-3.0.txt)
     string(FIND "${listing}" "${top}/${entry}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "${zip} lacks ${entry}:\n${listing}")

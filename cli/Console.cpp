@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+#include "cli/Console.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <signal.h>
+#include <unistd.h>
+#endif
+
+namespace cli {
+
+namespace {
+
+[[noreturn]] void EndQuietly() {
+#ifndef _WIN32
+    // As a reader gone away ends the programs of a pipe: by SIGPIPE, which a
+    // parent may have left ignored.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::raise(SIGPIPE);
+#endif
+    std::_Exit(128 + 13);
+}
+
+#ifdef _WIN32
+std::wstring WideFromUtf8(std::string_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+std::string WindowsReason(DWORD error) {
+    return std::system_category().message(static_cast<int>(error));
+}
+
+// Writes UTF-8 text to a standard handle: to a console as UTF-16, so that
+// it shows Chinese whatever its code page; elsewhere as the bytes it is.
+bool WriteHandle(DWORD which, std::string_view text, DWORD& error) {
+    const HANDLE handle = GetStdHandle(which);
+    if (IsConsole(handle)) {
+        const std::wstring wide = WideFromUtf8(text);
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD n = 0;
+            const auto want = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 1 << 14));
+            if (!WriteConsoleW(handle, wide.data() + done, want, &n, nullptr))
+                return error = GetLastError(), false;
+            done += n;
+        }
+        return true;
+    }
+    for (std::size_t done = 0; done < text.size();) {
+        DWORD n = 0;
+        const auto want = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1 << 20));
+        if (!WriteFile(handle, text.data() + done, want, &n, nullptr)) return error = GetLastError(), false;
+        done += n;
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
+void Output::Write(std::string_view text) {
+#ifdef _WIN32
+    DWORD error = 0;
+    if (!WriteHandle(STD_OUTPUT_HANDLE, text, error)) {
+        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) EndQuietly();
+        throw OutputError(WindowsReason(error));
+    }
+#else
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EPIPE) EndQuietly();
+        if (n < 0) throw OutputError(std::strerror(errno));
+        done += static_cast<std::size_t>(n);
+    }
+#endif
+}
+
+void WriteError(std::string_view text) {
+    const std::string line = std::string(text) + '\n';
+#ifdef _WIN32
+    DWORD error;
+    WriteHandle(STD_ERROR_HANDLE, line, error);
+#else
+    for (std::size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+#endif
+}
+
+std::size_t ReadInput(char* buffer, std::size_t size) {
+#ifdef _WIN32
+    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (IsConsole(handle)) {
+        // Typed text comes as UTF-16, a character outside the BMP as two
+        // units that may come in two reads: a high surrogate waits for the
+        // next. Ctrl+Z ends the input, as it ends a console's.
+        static wchar_t pending = 0;
+        static bool ended = false;
+        if (ended) return 0;
+        wchar_t wide[1024];
+        DWORD count = pending ? 1 : 0;
+        wide[0] = pending;
+        const auto room = static_cast<DWORD>(std::min<std::size_t>(size / 3, 1024) - count);
+        DWORD n = 0;
+        if (!ReadConsoleW(handle, wide + count, room, &n, nullptr))
+            throw std::runtime_error(WindowsReason(GetLastError()));
+        count += n;
+        std::wstring_view text(wide, count);
+        if (const auto z = text.find(L'\x1A'); z != text.npos) text = text.substr(0, z), ended = true;
+        if (n == 0) ended = true;
+        pending = !ended && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF ? text.back() : 0;
+        if (pending) text.remove_suffix(1);
+        const std::string utf8 = Utf8FromWide(text);
+        std::memcpy(buffer, utf8.data(), utf8.size());
+        // An empty read that is not the end: read again.
+        return utf8.empty() && !ended ? ReadInput(buffer, size) : utf8.size();
+    }
+    DWORD n = 0;
+    if (!ReadFile(handle, buffer, static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)), &n, nullptr)) {
+        const DWORD error = GetLastError();
+        // The writer of a pipe has closed it: the input's end.
+        if (error == ERROR_BROKEN_PIPE) return 0;
+        throw std::runtime_error(WindowsReason(error));
+    }
+    return n;
+#else
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw std::runtime_error(std::strerror(errno));
+    }
+#endif
+}
+
+#ifdef _WIN32
+std::string Utf8FromWide(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                        nullptr);
+    return utf8;
+}
+#endif
+
+}  // namespace cli

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The console's edge. Inside the program every text is UTF-8; here it meets
+// what the system hands over and takes: on Linux bytes, which are UTF-8; on
+// Windows UTF-16 arguments, and a console that is read and written as UTF-16
+// (redirected input and output stay UTF-8 bytes).
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Standard output could not be written (a full disk, say): the reason.
+struct OutputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Standard output, buffered. A reader that has gone away (`| head`) ends the
+// program at once and quietly, as SIGPIPE does.
+class Output {
+public:
+    Output() = default;
+    ~Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Adds whole characters; throws OutputError.
+    void Add(std::string_view text) {
+        if (text.size() > kRoom - size_) Flush();
+        if (text.size() > kRoom) return Write(text);
+        std::memcpy(buffer_.get() + size_, text.data(), text.size());
+        if ((size_ += text.size()) >= kFlushSize) Flush();
+    }
+
+    // The bytes of a short text, at most kShort, that stands in a buffer
+    // holding kShort bytes from its start: copied as a whole, the fast way.
+    static constexpr std::size_t kShort = 16;
+    void AddShort(const char* text, std::size_t size) {
+        std::memcpy(buffer_.get() + size_, text, kShort);
+        if ((size_ += size) >= kFlushSize) Flush();
+    }
+
+    void Flush() {
+        Write({buffer_.get(), size_});
+        size_ = 0;
+    }
+
+private:
+    void Write(std::string_view text);
+
+    static constexpr std::size_t kFlushSize = std::size_t{1} << 16;
+    static constexpr std::size_t kRoom = kFlushSize + kShort;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kRoom);
+    std::size_t size_ = 0;
+};
+
+// One line of UTF-8 text on standard error, the line break added.
+void WriteError(std::string_view text);
+
+// Standard input read on, UTF-8: up to `size` bytes into `buffer` (at least
+// 4), 0 at its end. Throws std::runtime_error with the reason when it cannot
+// be read.
+std::size_t ReadInput(char* buffer, std::size_t size);
+
+#ifdef _WIN32
+std::string Utf8FromWide(std::wstring_view text);
+#endif
+
+}  // namespace cli
