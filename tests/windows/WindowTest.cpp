@@ -17,7 +17,6 @@
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -500,12 +499,6 @@ TEST_F(WindowTest, QueriesShowTheCodeOrTheNotFoundText) {
 TEST_F(WindowTest, CharactersBeyondCodePage936AreTypedAndLookedUpWhole) {
     for (const Typed& c : kBeyond936) {
         SCOPED_TRACE(c.name);
-        // The characters of the BMP that code page 936 lacks take their
-        // bytes from the system's GB 18030, code page 54936; Wine 8 has none.
-        if (c.key && c.typed.size() == 1 && !IsValidCodePage(54936)) {
-            std::printf("skipped, without code page 54936: %s\n", c.name);
-            continue;
-        }
         Type(c.typed);
         EXPECT_EQ(TextOf(form_->d1->Handle()), c.typed);
         EXPECT_EQ(Caret(), c.typed.size());
