@@ -80,12 +80,10 @@ char32_t Gb18030Character(std::string_view code) {
     return 0;
 }
 
-std::size_t Utf8Length(std::string_view text) {
-    return Utf8CharLength(text);
-}
-std::size_t Cp936Length(std::string_view text) {
-    return Cp936CharLength(text, 0);
-}
+// The length of the code page 936 character that starts a text.
+struct Cp936Length {
+    std::size_t operator()(std::string_view text) const { return Cp936CharLength(text, 0); }
+};
 
 // Converts `text` whole with `convert(text, false)`, code page 936, where it
 // can; where it cannot, one character at a time (`length` tells how many
@@ -97,8 +95,7 @@ template <class Out, class In, class Length, class Convert>
 std::optional<Out> ByCharacter(In text, Length length, Convert convert, const std::optional<Out>& replacement,
                                Beyond936 beyond = Beyond936::Gb18030) {
     // Bytes of the table's encoding, not UTF-8 or UTF-16.
-    bool retryAfterLead = false;
-    if constexpr (std::is_same_v<In, std::string_view>) retryAfterLead = length == Cp936Length;
+    constexpr bool retryAfterLead = std::is_same_v<Length, Cp936Length>;
     if (auto whole = convert(text, false)) return whole;
     Out out;
     while (!text.empty()) {
@@ -117,9 +114,10 @@ std::optional<Out> ByCharacter(In text, Length length, Convert convert, const st
 
 // GB 18030 beyond code page 936 for one character, as UTF-8: the character of
 // `bytes`, if code page 936 has none there and `in936(utf8)` says that code
-// page 936 does not hold it under other bytes either (GB 18030's A2E3 is the
-// euro sign, which code page 936 writes 80: read as A2E3's, it would go out
-// as other bytes than it came in as).
+// page 936 does not hold it under other bytes either: read back, it would go
+// out as other bytes than it came in as (Windows' code page 936 writes
+// U+F8F5 as FF, which GB 18030 gives four bytes; GB 18030's A2E3 is the
+// euro sign, 80 in code page 936, and so it is in no table here).
 template <class Holds>
 std::optional<std::string> Gb18030ToUtf8(std::string_view bytes, Holds in936) {
     const char32_t c = Gb18030Character(bytes);
@@ -188,7 +186,7 @@ std::size_t WideCharLength(std::wstring_view text) {
 std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
                                    Beyond936 beyond) {
     return ByCharacter(
-        utf8, Utf8Length,
+        utf8, Utf8CharLength,
         [](std::string_view text, bool gb18030) -> std::optional<std::string> {
             if (gb18030) return Utf8ToGb18030(text);
             const auto wide = ToWide(text, CP_UTF8);
@@ -200,7 +198,7 @@ std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<st
 std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
                                      Beyond936 beyond) {
     return ByCharacter(
-        bytes, Cp936Length,
+        bytes, Cp936Length(),
         [](std::string_view text, bool gb18030) -> std::optional<std::string> {
             if (gb18030) return Gb18030ToUtf8(text, In936);
             const auto wide = ToWide(text, kCodePage936);
@@ -324,7 +322,7 @@ std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<st
                                    Beyond936 beyond) {
     const Iconv cp936("CP936", "UTF-8");
     return ByCharacter(
-        utf8, Utf8Length,
+        utf8, Utf8CharLength,
         [&](std::string_view text, bool gb18030) -> std::optional<std::string> {
             if (gb18030) return Utf8ToGb18030(text);
             if (auto bytes = cp936(text)) return bytes;
@@ -337,12 +335,13 @@ std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<st
 
 std::optional<std::string> FromCp936(std::string_view bytes, const std::optional<std::string>& replacement,
                                      Beyond936 beyond) {
-    const Iconv cp936("UTF-8", "CP936"), back("CP936", "UTF-8");
+    const Iconv cp936("UTF-8", "CP936");
     return ByCharacter(
-        bytes, Cp936Length,
+        bytes, Cp936Length(),
         [&](std::string_view text, bool gb18030) -> std::optional<std::string> {
             if (gb18030)
-                return Gb18030ToUtf8(text, [&](std::string_view utf8) { return back(utf8).has_value(); });
+                // The tables hold only characters that glibc's code page 936 lacks.
+                return Gb18030ToUtf8(text, [](std::string_view) { return false; });
             if (auto utf8 = cp936(text)) return utf8;
             if (text.size() != 2) return std::nullopt;
             const char32_t c = UserDefinedCharacter(static_cast<unsigned char>(text[0]),
@@ -466,7 +465,7 @@ std::string Utf8ToCp936Replacing(std::string_view text) {
 
 std::wstring Cp936ToWideReplacing(std::string_view text) {
     return *ByCharacter(
-        text, Cp936Length,
+        text, Cp936Length(),
         [](std::string_view one, bool gb18030) -> std::optional<std::wstring> {
             if (!gb18030) return ToWide(one, kCodePage936);
             const auto utf8 = Gb18030ToUtf8(one, In936);

@@ -29,6 +29,7 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "support/Beyond936.h"
 #include "support/FormFacts.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
@@ -38,20 +39,8 @@ namespace {
 const QString kNotFound = QStringLiteral("没有这个字\r请等待更新");
 const QString kMissing = QString::fromUtf8(testing_support::kMissingCharacterUtf8);
 
-// Characters beyond code page 936, typed as Unicode, each with the bytes the
-// table holds it in (GB 18030's) and the code the table gives it there.
-struct Beyond936 {
-    const char* name;
-    const char16_t* typed;
-    const char* key;
-    const char* code;
-};
-const Beyond936 kBeyond936[] = {
-    {"two bytes of GB 18030", u"\u3447", "\xFE\x56", "27277"},                // 㑇
-    {"the last of GB 18030's two-byte row", u"\u4DAE", "\xFE\x9F", "43430"},  // 䶮
-    {"extension B, four bytes", u"\U00020CD0", "\x95\x34\xCE\x36", "67027"},  // 𠳐
-    {"extension E, four bytes", u"\U0002C27C", "\x99\x31\xC3\x34", "91814"},  // 𬉼
-};
+using testing_support::Beyond936;
+using testing_support::kBeyond936;
 
 // 字, whose code in the table is 𠳐 (in GB 18030): a text beyond the BMP to show.
 const QString kWord = QStringLiteral("字");

@@ -29,6 +29,7 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "support/Beyond936.h"
 #include "support/FormFacts.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
@@ -41,24 +42,24 @@ const std::wstring kGood = L"\u597D";     // 好
 const std::wstring kYou = L"\u4F60";      // 你
 const std::wstring kMissing = L"\u764B";  // 癋: in code page 936, not in the table
 
-// Characters beyond code page 936, typed as Unicode: each with the bytes the
-// table holds it in (GB 18030's) and the code the table gives it there, or
-// with none where no table has it.
+// The characters beyond code page 936 that the table holds, as the window
+// types them; then those it holds none for, and a text that no bytes stand
+// for.
 struct Typed {
     const char* name;
     std::wstring typed;
     const char* key;  // the table's bytes, or nullptr
     const char* code;
 };
-const Typed kBeyond936[] = {
-    {"two bytes of GB 18030", L"\u3447", "\xFE\x56", "27277"},                // 㑇
-    {"the last of GB 18030's two-byte row", L"\u4DAE", "\xFE\x9F", "43430"},  // 䶮
-    {"extension B, four bytes", L"\U00020CD0", "\x95\x34\xCE\x36", "67027"},  // 𠳐
-    {"extension E, four bytes", L"\U0002C27C", "\x99\x31\xC3\x34", "91814"},  // 𬉼
-    {"in code page 936, in no table", kMissing, nullptr, nullptr},
-    {"beyond the BMP, in no table", L"\U0001F600", nullptr, nullptr},
-    {"a lone surrogate, which no bytes stand for", L"\xD842", nullptr, nullptr},
-};
+const std::vector<Typed> kBeyond936 = [] {
+    std::vector<Typed> rows;
+    for (const auto& c : testing_support::kBeyond936)
+        rows.push_back({c.name, reinterpret_cast<const wchar_t*>(c.typed), c.key, c.code});
+    rows.push_back({"in code page 936, in no table", kMissing, nullptr, nullptr});
+    rows.push_back({"beyond the BMP, in no table", L"\U0001F600", nullptr, nullptr});
+    rows.push_back({"a lone surrogate, which no bytes stand for", L"\xD842", nullptr, nullptr});
+    return rows;
+}();
 
 // 字, whose code in the table is 𠳐 (in GB 18030): a text beyond the BMP to show.
 const std::wstring kWord = L"\u5B57";
