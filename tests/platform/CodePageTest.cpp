@@ -77,14 +77,16 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
               "b");  // U+E4C7
 }
 
+// A character, in code page 936's bytes and in UTF-8.
+struct Code {
+    const char* name;
+    std::string cp936;
+    std::string utf8;
+};
+
 // Code page 936's user-defined areas, as Windows maps them: to Unicode's
 // private use area from U+E000 on, area by area, row by row.
 TEST(CodePage, UserDefinedCharactersAreWindowsPrivateUseCharacters) {
-    struct Code {
-        const char* name;
-        std::string cp936;
-        std::string utf8;
-    };
     const Code cases[] = {
         {"the first of AAA1 to AFFE", "\xAA\xA1", "\xEE\x80\x80"},                           // U+E000
         {"a row's last", "\xAA\xFE", "\xEE\x81\x9D"},                                        // U+E05D
@@ -115,28 +117,23 @@ TEST(CodePage, UserDefinedCharactersAreWindowsPrivateUseCharacters) {
 // at FE50 to FEA0, which code page 936 leaves to private use, four for the
 // rest.
 TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
-    struct Code {
-        const char* name;
-        std::string utf8;
-        std::string bytes;
-    };
     const Code cases[] = {
-        {"the euro sign keeps 80", "\xE2\x82\xAC", "\x80"},
-        {"a user-defined character", "\xEE\x80\x80", "\xAA\xA1"},                          // U+E000
-        {"U+3447 at FE56", "\xE3\x91\x87", "\xFE\x56"},                                    // 㑇
-        {"U+4DAE at FE9F", "\xE4\xB6\xAE", "\xFE\x9F"},                                    // 䶮
-        {"extension a in four bytes", "\xE3\x90\x80", "\x81\x39\xEE\x39"},                 // 㐀
-        {"extension b", "\xF0\xA0\xB3\x90", "\x95\x34\xCE\x36"},                           // 𠳐
-        {"extension e", "\xF0\xAC\x89\xBC", "\x99\x31\xC3\x34"},                           // 𬉼
-        {"between others", "a\xF0\xA0\xB3\x90\xE5\xAD\x97", "a\x95\x34\xCE\x36\xD7\xD6"},  // a𠳐字
+        {"the euro sign keeps 80", "\x80", "\xE2\x82\xAC"},
+        {"a user-defined character", "\xAA\xA1", "\xEE\x80\x80"},                          // U+E000
+        {"U+3447 at FE56", "\xFE\x56", "\xE3\x91\x87"},                                    // 㑇
+        {"U+4DAE at FE9F", "\xFE\x9F", "\xE4\xB6\xAE"},                                    // 䶮
+        {"extension a in four bytes", "\x81\x39\xEE\x39", "\xE3\x90\x80"},                 // 㐀
+        {"extension b", "\x95\x34\xCE\x36", "\xF0\xA0\xB3\x90"},                           // 𠳐
+        {"extension e", "\x99\x31\xC3\x34", "\xF0\xAC\x89\xBC"},                           // 𬉼
+        {"between others", "a\x95\x34\xCE\x36\xD7\xD6", "a\xF0\xA0\xB3\x90\xE5\xAD\x97"},  // a𠳐字
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.bytes) << c.name;
+        EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.cp936) << c.name;
 #ifdef _WIN32
         // Windows' code page 936 reads FE50 to FEA0 as private use characters.
-        if (c.bytes.starts_with("\xFE")) continue;
+        if (c.cp936.starts_with("\xFE")) continue;
 #endif
-        EXPECT_EQ(platform::Cp936ToUtf8(c.bytes), c.utf8) << c.name;
+        EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
     }
 #ifndef _WIN32
     // GB 18030's euro sign, A2E3, is no character here: read as one, it would
