@@ -80,6 +80,9 @@ private slots:
     void editHasNoLengthLimit();
     void editKeepsTheFirstLineOfAPaste_data();
     void editKeepsTheFirstLineOfAPaste();
+    void editUndoesEachPasteOnItsOwn();
+    void editKeepsTheFirstLineOfAnAccessibleInsertion_data();
+    void editKeepsTheFirstLineOfAnAccessibleInsertion();
     void buttonClicks_data();
     void buttonClicks();
     void enterElsewhereDoesNotClickTheButton();
@@ -298,10 +301,13 @@ void FormsTest::editKeepsTheFirstLineOfAPaste() {
                                  : way == Way::ShiftInsert ? "Shift+Insert"
                                  : way == Way::ContextMenu ? "the context menu"
                                                            : "a drop";
-        // between the a and the b
-        edit->setText(QStringLiteral("ab"));
+        // A paste replaces the selected 字; a drop goes in before it, where
+        // it is dropped.
+        const QString before = QStringLiteral("a字b");
+        edit->setText(before);
         edit->setCursorPosition(1);
         const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        edit->setSelection(1, 1);
         switch (way) {
             case Way::CtrlV:
                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -332,11 +338,93 @@ void FormsTest::editKeepsTheFirstLineOfAPaste() {
                 break;
             }
         }
+        const QString expected =
+            QStringLiteral("a") + kept + (way == Way::Drop ? QStringLiteral("字b") : QStringLiteral("b"));
         QString shown = edit->text();
         shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-        QVERIFY2(edit->text() == QStringLiteral("a") + kept + QStringLiteral("b"),
+        QVERIFY2(edit->text() == expected,
                  qPrintable(QStringLiteral("%1 left \"%2\"").arg(QLatin1String(name), shown)));
+
+        // One edit, which Ctrl+Z takes back (a drop of nothing made none).
+        const bool edited = edit->text() != before;
+        QVERIFY2(edit->isUndoAvailable() == edited, name);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(edit->text() == before,
+                 qPrintable(
+                     QStringLiteral("%1, then Ctrl+Z, left \"%2\"").arg(QLatin1String(name), edit->text())));
     }
+}
+
+void FormsTest::editUndoesEachPasteOnItsOwn() {
+    // Typing and pasting in turn, then Ctrl+Z until nothing is left: the
+    // texts seen on the way, the same for a line with its line feed as for
+    // QLineEdit's own paste of the bare line.
+    const auto undoneTexts = [](QLineEdit& edit, const QString& pasted) {
+        QGuiApplication::clipboard()->setText(pasted);
+        edit.show();
+        edit.setFocus();
+        QTest::keyClicks(&edit, QStringLiteral("ab"));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(&edit, QStringLiteral("d"));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QStringList texts{edit.text()};
+        while (edit.isUndoAvailable()) {
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+            texts << edit.text();
+        }
+        return texts;
+    };
+    QLineEdit reference;
+    TEdit edit;
+    const QStringList expected = undoneTexts(reference, QStringLiteral("c"));
+    QCOMPARE(expected.size(), 6);
+    QCOMPARE(undoneTexts(edit, QStringLiteral("c\n")), expected);
+}
+
+// Assistive technology inserts and replaces text by setting the whole text
+// with the change made; of the text inserted, the box keeps the first line,
+// and the text around it stays.
+void FormsTest::editKeepsTheFirstLineOfAnAccessibleInsertion_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");  // what the insertion replaces: [start, end)
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("two lines into the middle")
+        << QStringLiteral("AB") << 1 << 1 << QStringLiteral("好\n字") << QStringLiteral("A好B");
+    QTest::newRow("no line feed") << QStringLiteral("AB") << 1 << 1 << QStringLiteral("好字")
+                                  << QStringLiteral("A好字B");
+    QTest::newRow("CR LF at the end")
+        << QStringLiteral("AB") << 2 << 2 << QStringLiteral("好\r\n") << QStringLiteral("AB好");
+    QTest::newRow("a line feed first")
+        << QStringLiteral("AB") << 0 << 0 << QStringLiteral("\n好") << QStringLiteral("AB");
+    QTest::newRow("into an empty box")
+        << QString() << 0 << 0 << QStringLiteral("好\n") << QStringLiteral("好");
+    QTest::newRow("replacing a character")
+        << QStringLiteral("A字B") << 1 << 2 << QStringLiteral("好\n中") << QStringLiteral("A好B");
+    QTest::newRow("a pair after a pair that starts alike")
+        << QStringLiteral("\U00020CD0") << 0 << 0 << QStringLiteral("\U00020CD1\n")
+        << QStringLiteral("\U00020CD1\U00020CD0");
+}
+
+void FormsTest::editKeepsTheFirstLineOfAnAccessibleInsertion() {
+    QFETCH(QString, before);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    TEdit edit;
+    edit.setText(before);
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(&edit)->editableTextInterface();
+    QVERIFY(editable);
+    if (start == end)
+        editable->insertText(start, inserted);
+    else
+        editable->replaceText(start, end, inserted);
+    QCOMPARE(edit.text(), after);
 }
 
 void FormsTest::buttonClicks_data() {
