@@ -28,6 +28,19 @@ QString FirstLine(QString text) {
     return text;
 }
 
+// Ends the undo step of the edits before, as QLineEdit's own paste does
+// before and after its insertion: QLineEdit::insert() alone would join what
+// it inserts to the characters typed right before or after it. QLineEdit
+// has no call for this; a move of the cursor ends a step.
+void EndUndoStep(QLineEdit& edit) {
+    const int at = edit.cursorPosition();
+    // At the start no insertion ends right before; a selection's removal
+    // ends the step itself.
+    if (at == 0 || edit.hasSelectedText()) return;
+    edit.setCursorPosition(at - 1);
+    edit.setCursorPosition(at);
+}
+
 // The same cut for a text that reaches the box whole, through setText():
 // assistive technology inserts and replaces text by setting the text with
 // the change made. The box never holds a line feed, so the inserted part is
@@ -38,17 +51,6 @@ QString FirstLine(QString text) {
 // changes the text clears the undo history, so the paths that the box can
 // cut before inserting (pastes and drops) do so, and reach it without a line
 // feed.
-// Ends the undo step of the edits before, as QLineEdit's own paste does
-// before and after its insertion: QLineEdit::insert() alone would join what
-// it inserts to the characters typed right before or after it. QLineEdit
-// has no call for this; a move of the cursor ends a step.
-void EndUndoStep(QLineEdit& edit) {
-    const int at = edit.cursorPosition();
-    if (at == 0 || edit.hasSelectedText()) return;
-    edit.setCursorPosition(at - 1);
-    edit.setCursorPosition(at);
-}
-
 class InsertedLineValidator : public QValidator {
 public:
     using QValidator::QValidator;
