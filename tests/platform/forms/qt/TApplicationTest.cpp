@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The application object: a run from the first form shown to the main
 // form's closing (its title rule is tests/platform/forms/ApplicationBaseTest's,
-// which both sides share). It makes the Qt application object
-// itself, as the program does, so this test runs without one.
+// which both sides share). It makes the Qt application object itself, as
+// the program does, so this test runs without one.
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
@@ -12,19 +12,19 @@
 #include "platform/forms/TApplication.h"
 #include "platform/forms/TForm.h"
 
-class ApplicationTest : public QObject {
+class TApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
     void runEndsWhenTheMainFormCloses();
 };
 
-void ApplicationTest::runEndsWhenTheMainFormCloses() {
+void TApplicationTest::runEndsWhenTheMainFormCloses() {
     QVERIFY(!qApp);
     Application->Initialize();
     QVERIFY(qApp);
-    // This program's file is ui_application_tests.
-    QCOMPARE(Application->Title(), QStringLiteral("ui_application_tests"));
+    // This program's file is qt_application_tests.
+    QCOMPARE(Application->Title(), QStringLiteral("qt_application_tests"));
     QCOMPARE(QCoreApplication::applicationName(), Application->Title());
     const QPixmap icon = QApplication::windowIcon().pixmap(32, 32);
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -66,5 +66,5 @@ void ApplicationTest::runEndsWhenTheMainFormCloses() {
     QCOMPARE(Application->MainForm(), nullptr);
 }
 
-QTEST_APPLESS_MAIN(ApplicationTest)
-#include "ApplicationTest.moc"
+QTEST_APPLESS_MAIN(TApplicationTest)
+#include "TApplicationTest.moc"
