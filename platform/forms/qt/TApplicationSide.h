@@ -36,8 +36,8 @@ public:
     // The application's title: TitleFromFileName() of the program file.
     QString Title() const { return title_; }
 
-    // forms::TitleName() of `fileName`, every letter after the first in
-    // lower case: "QUORVANE.EXE" -> "Quorvane".
+    // The title that `fileName` gives, by the rule in
+    // platform/forms/TApplication.h.
     static QString TitleFromFileName(const std::filesystem::path& fileName);
 
 private:

@@ -30,7 +30,6 @@ class TForm : public QScrollArea, public TObject {
 public:
     TForm();
 
-    // The caption: the window title.
     std::string Caption() const;
     void SetCaption(std::string_view text);
 
