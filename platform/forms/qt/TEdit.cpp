@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -49,8 +50,8 @@ void EndUndoStep(QLineEdit& edit) {
 // after the last one). Where the inserted text's ends repeat the characters
 // beside it, more than one place fits; the latest is taken. A validator that
 // changes the text clears the undo history, so the paths that the box can
-// cut before inserting (pastes and drops) do so, and reach it without a line
-// feed.
+// cut before inserting (pastes, drops, input methods' commits) do so, and
+// reach it without a line feed.
 class InsertedLineValidator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -135,6 +136,17 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // An input method may commit a text with a line break; its preedit and
+    // formats stay as they come.
+    const QString line = FirstLine(event->commitString());
+    if (line.size() == event->commitString().size()) return QLineEdit::inputMethodEvent(event);
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(line, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->setAccepted(cut.isAccepted());
 }
 
 void TEdit::dropEvent(QDropEvent* event) {

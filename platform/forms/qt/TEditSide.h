@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Qt side of TEdit (platform/forms/TEdit.h): a QLineEdit without a length
-// limit. QLineEdit takes a pasted or dropped text whole, line breaks and all:
-// the box cuts what it pastes, what is dropped into it and, through its
-// validator, what assistive technology inserts.
+// limit. QLineEdit takes a pasted, dropped or committed text whole, line
+// breaks and all: the box cuts what it pastes, what is dropped into it, what
+// an input method commits and, through its validator, what assistive
+// technology inserts.
 #pragma once
 
 #include "platform/forms/TObject.h"
@@ -28,6 +29,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     // Inserts the first line of what `mode` holds, in place of the selection:

@@ -4,9 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TForm.h"
@@ -20,6 +23,7 @@ private slots:
     void keepsTheFirstLineOfAPaste_data();
     void keepsTheFirstLineOfAPaste();
     void undoesEachPasteOnItsOwn();
+    void keepsTheFirstLineOfAnInputMethodsText();
     void keepsTheFirstLineOfAnAccessibleInsertion_data();
     void keepsTheFirstLineOfAnAccessibleInsertion();
 };
@@ -155,6 +159,48 @@ void TEditTest::undoesEachPasteOnItsOwn() {
     const QStringList expected = undoneTexts(reference, QStringLiteral("c"));
     QCOMPARE(expected.size(), 6);
     QCOMPARE(undoneTexts(edit, QStringLiteral("c\n")), expected);
+}
+
+// An input method commits its text as an event, which may hold a line
+// break: the box keeps the first line, as one edit that undo takes back,
+// and shows the preedit that comes with it as QLineEdit shows it with the
+// bare line.
+void TEditTest::keepsTheFirstLineOfAnInputMethodsText() {
+    struct Seen {
+        QString text;
+        QImage look;  // the preedit in its underlined format
+        bool undoable;
+        QString undone;
+    };
+    const auto commit = [](QLineEdit& edit, const QString& committed) {
+        edit.resize(120, 21);
+        edit.setText(QStringLiteral("a字b"));
+        edit.setSelection(1, 1);
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        QInputMethodEvent event(QStringLiteral("zi"), {{QInputMethodEvent::TextFormat, 0, 2, underlined},
+                                                       {QInputMethodEvent::Cursor, 1, 1, QVariant()}});
+        event.setCommitString(committed);
+        QCoreApplication::sendEvent(&edit, &event);
+        Seen seen{edit.text(), edit.grab().toImage(), false, QString()};
+        QInputMethodEvent end;  // the preedit taken back
+        QCoreApplication::sendEvent(&edit, &end);
+        seen.undoable = edit.isUndoAvailable();
+        QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        seen.undone = edit.text();
+        return seen;
+    };
+    QLineEdit reference;
+    const Seen expected = commit(reference, QStringLiteral("好"));
+    QCOMPARE(expected.text, QStringLiteral("a好b"));
+    QVERIFY(expected.undoable);
+    QCOMPARE(expected.undone, QStringLiteral("a字b"));
+    TEdit edit;
+    const Seen seen = commit(edit, QStringLiteral("好\n字"));
+    QCOMPARE(seen.text, expected.text);
+    QVERIFY2(seen.look == expected.look, "the preedit is not shown as QLineEdit shows it");
+    QVERIFY(seen.undoable);
+    QCOMPARE(seen.undone, expected.undone);
 }
 
 // Assistive technology inserts and replaces text by setting the whole text
