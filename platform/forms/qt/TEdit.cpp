@@ -32,7 +32,8 @@ QString FirstLine(QString text) {
 // Ends the undo step of the edits before, as QLineEdit's own paste does
 // before and after its insertion: QLineEdit::insert() alone would join what
 // it inserts to the characters typed right before or after it. QLineEdit
-// has no call for this; a move of the cursor ends a step.
+// has no call for this; a move of the cursor ends a step (a move to where
+// it already is does not, nor does a deselection).
 void EndUndoStep(QLineEdit& edit) {
     const int at = edit.cursorPosition();
     // At the start no insertion ends right before; a selection's removal
@@ -96,9 +97,11 @@ void TEdit::SetText(std::string_view text) {
 }
 
 void TEdit::Paste(QClipboard::Mode mode) {
-    if (isReadOnly()) return;
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    // As QLineEdit's own paste: nothing over no selection is no edit.
+    if (isReadOnly() || (line.isEmpty() && !hasSelectedText())) return;
     EndUndoStep(*this);
-    insert(FirstLine(QGuiApplication::clipboard()->text(mode)));
+    insert(line);
     EndUndoStep(*this);
 }
 

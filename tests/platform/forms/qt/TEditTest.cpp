@@ -22,6 +22,7 @@ private slots:
     void hasNoLengthLimit();
     void keepsTheFirstLineOfAPaste_data();
     void keepsTheFirstLineOfAPaste();
+    void undoesEachPasteOnItsOwn_data();
     void undoesEachPasteOnItsOwn();
     void keepsTheFirstLineOfAnInputMethodsText();
     void keepsTheFirstLineOfAnAccessibleInsertion_data();
@@ -134,12 +135,26 @@ void TEditTest::keepsTheFirstLineOfAPaste() {
     }
 }
 
+// Typing and pasting in turn, then Ctrl+Z until nothing is left: the texts
+// seen on the way are those of QLineEdit's own paste of the bare line. A
+// paste of nothing is no edit, and leaves the typing around it one.
+void TEditTest::undoesEachPasteOnItsOwn_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("bare");  // what QLineEdit pastes for the same
+    QTest::addColumn<int>("texts");     // the texts seen, the last empty
+
+    QTest::newRow("a line with its line feed") << QStringLiteral("c\n") << QStringLiteral("c") << 6;
+    QTest::newRow("a pair beyond the basic plane")
+        << QStringLiteral("\U00020CD0\n") << QStringLiteral("\U00020CD0") << 6;
+    QTest::newRow("a line feed alone") << QStringLiteral("\n") << QString() << 2;
+}
+
 void TEditTest::undoesEachPasteOnItsOwn() {
-    // Typing and pasting in turn, then Ctrl+Z until nothing is left: the
-    // texts seen on the way, the same for a line with its line feed as for
-    // QLineEdit's own paste of the bare line.
-    const auto undoneTexts = [](QLineEdit& edit, const QString& pasted) {
-        QGuiApplication::clipboard()->setText(pasted);
+    QFETCH(QString, pasted);
+    QFETCH(QString, bare);
+    QFETCH(int, texts);
+    const auto undoneTexts = [](QLineEdit& edit, const QString& clipboard) {
+        QGuiApplication::clipboard()->setText(clipboard);
         edit.show();
         edit.setFocus();
         QTest::keyClicks(&edit, QStringLiteral("ab"));
@@ -147,18 +162,18 @@ void TEditTest::undoesEachPasteOnItsOwn() {
         QTest::keyClicks(&edit, QStringLiteral("d"));
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-        QStringList texts{edit.text()};
+        QStringList seen{edit.text()};
         while (edit.isUndoAvailable()) {
             QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
-            texts << edit.text();
+            seen << edit.text();
         }
-        return texts;
+        return seen;
     };
     QLineEdit reference;
     TEdit edit;
-    const QStringList expected = undoneTexts(reference, QStringLiteral("c"));
-    QCOMPARE(expected.size(), 6);
-    QCOMPARE(undoneTexts(edit, QStringLiteral("c\n")), expected);
+    const QStringList expected = undoneTexts(reference, bare);
+    QCOMPARE(expected.size(), texts);
+    QCOMPARE(undoneTexts(edit, pasted), expected);
 }
 
 // An input method commits its text as an event, which may hold a line
