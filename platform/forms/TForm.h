@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A top-level window whose controls sit at fixed places in its client area.
+// A top-level window whose controls sit at fixed places in its client area;
+// a control made with the form as its owner is one of them. Its caption is
+// the window's title.
 //
 // - Its size as designed is its outer size, frame included, where the window
 //   system reports a frame.
@@ -13,15 +15,16 @@
 // - Tab moves the focus through the controls in the form's tab order; the
 //   first control in it has the focus when the form is first shown.
 // - Closing the application's main form ends the application.
-//
-//     TForm();                              // a form with no controls yet
-//     std::string Caption() const;          // code page 936
-//     void SetCaption(std::string_view);    // code page 936
 #pragma once
 
-#include "TFormSide.h"
 #include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
+
+#ifdef _WIN32
+#include "platform/forms/win32/TFormSide.h"
+#else
+#include "platform/forms/qt/TFormSide.h"
+#endif
 
 static_assert(forms::HasCaption<TForm>);
 static_assert(std::default_initializable<TForm>);

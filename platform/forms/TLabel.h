@@ -8,14 +8,17 @@
 // - It paints its background in the form's colour; a later label paints over
 //   an earlier one where their boxes meet.
 // - Its own font (a face and a height in pixels, and a colour), given by the
-//   form description.
-//
-//     std::string Caption() const;          // code page 936
-//     void SetCaption(std::string_view);    // code page 936
+//   form description. What its face has no glyph for is drawn in a face of
+//   the characters' Simplified Chinese forms.
 #pragma once
 
-#include "TLabelSide.h"
 #include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
+
+#ifdef _WIN32
+#include "platform/forms/win32/TLabelSide.h"
+#else
+#include "platform/forms/qt/TLabelSide.h"
+#endif
 
 static_assert(forms::HasCaption<TLabel>);

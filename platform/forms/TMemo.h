@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // A multi-line text box: it wraps words and shows no scroll bars; Tab moves
 // the focus on. Read-only, it still takes the focus and its text can be
-// selected and copied, not changed.
-//
-//     std::optional<std::string> Text() const;  // code page 936, as TEdit's
-//     void SetText(std::string_view);           // code page 936
+// selected and copied, not changed; Ctrl+A selects the whole text. Its text
+// is read with its lines ended by LF.
 #pragma once
 
-#include "TMemoSide.h"
 #include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
+
+#ifdef _WIN32
+#include "platform/forms/win32/TMemoSide.h"
+#else
+#include "platform/forms/qt/TMemoSide.h"
+#endif
 
 static_assert(forms::HasText<TMemo>);

@@ -13,8 +13,6 @@ public:
     // Keeps the path; touches no file.
     explicit TIniFile(std::filesystem::path fileName);
 
-    const std::filesystem::path& FileName() const { return fileName_; }
-
     // The value of `ident` in `section`, or `defaultText` when the file, the
     // section or the key cannot be found. Reads the file afresh each call; the
     // result is cut to fit a buffer of kBufferSize bytes with its terminating

@@ -23,14 +23,14 @@
 #include <utility>
 
 #include "FormFixture.h"
-#include "Ink.h"
-#include "Keys.h"
 #include "platform/forms/TButton.h"
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
 #include "support/Beyond936.h"
 #include "support/FormFacts.h"
+#include "support/Ink.h"
+#include "support/Keys.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
 

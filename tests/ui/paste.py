@@ -16,6 +16,10 @@ box keeps, as Windows' one-line edit box does, what comes before the first
 line feed. A character beyond the BMP and code page 936 is pasted too. The
 codes expected are those of the code table beside the program.
 
+Then text inserted into the edit box's text through AT-SPI, as a screen
+reader or a dictation program does it: the edit box keeps the first line of
+what is inserted, and the text after the insertion point stays.
+
 Usage: paste.py PATH/TO/quorvane
 Exits 77 (skipped) where xclip or the desktop tools (see e2e.py) are missing.
 """
@@ -24,7 +28,7 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True
-from desktop import (FOUND, Form, click, code_in_table, require, require_accessibility,  # noqa: E402
+from desktop import (FOUND, Failure, Form, click, code_in_table, require, require_accessibility,  # noqa: E402
                      run_test, selection_owner, start_buses, start_display, start_program, wait_for, x_window)
 
 # selection, what it holds, the character the edit box keeps of it, how it
@@ -37,6 +41,9 @@ CASES = [
     ("primary", "国\r\n行\r\n", "国", "a middle click into the edit box: two lines, CR LF"),
     ("clipboard", "\U00020CD0", "\U00020CD0", "Ctrl+A, Ctrl+V: beyond the BMP, in GB 18030's four bytes"),
 ]
+
+# What the edit box holds, where text is inserted, the text, what it holds then.
+INSERTED = ("AB", 1, "好\n字", "A好B")
 
 
 def offer(session, selection, text):
@@ -82,6 +89,17 @@ def test(session, program):
         print(f"{text!r} from the {selection} selection ({how}): the edit box holds {character}, "
               f"the screen reader reads {answer!r}")
 
+    before, offset, text, after = INSERTED
+    editable = form.entry.queryEditableText()
+    if not editable.setTextContents(before):
+        raise Failure("the edit box refused its text through AT-SPI")
+    form.wait_for_entry(before)
+    # The length in UTF-16 units, as Qt reads it.
+    if not editable.insertText(offset, text, len(text.encode("utf-16-le")) // 2):
+        raise Failure("the edit box refused an insertion through AT-SPI")
+    form.wait_for_entry(after, f" after inserting {text!r} into {before!r}")
+    print(f"{text!r} inserted into {before!r} through AT-SPI: the edit box holds {after!r}")
+
 
 def main():
     if len(sys.argv) != 2:
@@ -91,7 +109,7 @@ def main():
     require([("xclip", "xclip")])
     if run_test("paste", lambda session: test(session, program)):
         return 1
-    print(f"{len(CASES)} passed, 0 failed")
+    print(f"{len(CASES) + 1} passed, 0 failed")
     return 0
 
 

@@ -17,11 +17,7 @@ namespace {
 TApplication theApplication;
 
 QString FromPath(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return QString::fromStdWString(path.wstring());
-#else
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
-#endif
 }
 
 }  // namespace

@@ -24,23 +24,20 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Makes the Qt application object (from no command line), names the
-    // application after the program file and gives it the icon MAINICON.
+    // Makes the Qt application object, from no command line: the
+    // application takes no options.
     void Initialize();
 
-    // Shows the main form and runs the event loop until Terminate() (which
-    // closing the main form calls); then destroys the forms and the Qt
-    // application object.
+    // Runs Qt's event loop; then destroys the forms and the Qt application
+    // object.
     void Run();
-
-    // Ends Run().
     void Terminate();
 
     // The application's title: TitleFromFileName() of the program file.
     QString Title() const { return title_; }
 
-    // forms::TitleName() of `fileName`, every letter after the first in
-    // lower case: "QUORVANE.EXE" -> "Quorvane".
+    // The title that `fileName` gives, by the rule in
+    // platform/forms/TApplication.h.
     static QString TitleFromFileName(const std::filesystem::path& fileName);
 
 private:

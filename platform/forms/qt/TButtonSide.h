@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TButton (platform/forms/TButton.h): a QPushButton that takes
-// Enter as a click while it has the focus. Outside a dialog, a QPushButton
-// is never a default button.
+// The Qt side of TButton (platform/forms/TButton.h): a QPushButton, which
+// clicks on the mouse and on Space and, outside a dialog, is never a default
+// button. Enter, which a QPushButton takes only as a default button, it
+// takes itself.
 #pragma once
 
 #include "platform/forms/TObject.h"

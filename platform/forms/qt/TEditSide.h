@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TEdit (platform/forms/TEdit.h): a QLineEdit.
+// The Qt side of TEdit (platform/forms/TEdit.h): a QLineEdit without a length
+// limit. QLineEdit takes a pasted, dropped or committed text whole, line
+// breaks and all: the box cuts what it pastes, what is dropped into it, what
+// an input method commits and, through its validator, what assistive
+// technology inserts.
 #pragma once
 
 #include "platform/forms/TObject.h"
@@ -8,20 +12,27 @@
 #include <string>
 #include <string_view>
 
+#include <QClipboard>
 #include <QLineEdit>
 
 class TEdit : public QLineEdit, public TObject {
     Q_OBJECT
 
 public:
-    // No length limit; the text scrolls sideways when it is wider than the box.
-    // Of a text pasted (Ctrl+V, Shift+Insert, the context menu, a middle
-    // click) or dropped into it, it keeps what Windows' one-line edit box
-    // keeps: what comes before the first line feed, without a carriage return
-    // right before it. QLineEdit takes such a text whole, line breaks and
-    // all; what it inserts passes its validator, which cuts it so.
     explicit TEdit(QWidget* parent = nullptr);
 
     std::optional<std::string> Text() const;
     void SetText(std::string_view text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // Inserts the first line of what `mode` holds, in place of the selection:
+    // one edit, which undo takes back.
+    void Paste(QClipboard::Mode mode);
 };

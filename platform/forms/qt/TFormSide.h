@@ -5,12 +5,11 @@
 // bars, the wheel, and Tab scrolling the control it reaches into view.
 //
 // What no stock widget does, and so is written here:
-// - the size as designed is the outer size, frame included, where the window
-//   system reports a frame (the client size where it reports none, as on a
-//   bare X server): QWidget::resize() sets the client size;
-// - it is centred on the screen when first shown, with or without a window
-//   manager: Qt leaves the place to the window manager;
-// - to assistive technology it is a window named by its caption, where a
+// - the outer design size: QWidget::resize() sets the client size, and the
+//   frame is known only once the window manager has mapped the window (on a
+//   bare X server, which reports no frame, the client size counts);
+// - the centring at first show: Qt leaves the place to the window manager;
+// - a window named by its caption for assistive technology, where a
 //   QScrollArea is a client area.
 #pragma once
 
@@ -31,7 +30,6 @@ class TForm : public QScrollArea, public TObject {
 public:
     TForm();
 
-    // The caption: the window title.
     std::string Caption() const;
     void SetCaption(std::string_view text);
 

@@ -27,7 +27,7 @@ class TLabel : public QLabel, public TObject {
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    // The text, code page 936. Setting it tells assistive technology.
+    // Setting the caption tells assistive technology.
     std::string Caption() const;
     void SetCaption(std::string_view text);
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TMemo (platform/forms/TMemo.h): a QPlainTextEdit (which
-// wraps words at its width) that shows no scroll bars and passes Tab on.
-// Made read-only (by QPlainTextEdit::setReadOnly), it keeps a caret and its
-// text stays selectable by mouse and keyboard and copyable.
+// The Qt side of TMemo (platform/forms/TMemo.h): a QPlainTextEdit, which
+// wraps words itself, with its scroll bars turned off and Tab changing the
+// focus. QPlainTextEdit::setReadOnly leaves a text selectable by the mouse
+// only; the memo lets the keyboard select it too.
 #pragma once
 
 #include "platform/forms/TObject.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The Win32 side of TButton (platform/forms/TButton.h): a BUTTON window, a
-// push button that is never the default one. It clicks on the mouse and on
-// Space as every push button does, and on Enter while it has the focus.
+// The Win32 side of TButton (platform/forms/TButton.h): a BUTTON window of
+// style BS_PUSHBUTTON, which clicks on the mouse and on Space itself; Enter
+// it takes in its window procedure.
 #pragma once
 
 #include <string>

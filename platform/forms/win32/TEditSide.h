@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Win32 side of TEdit (platform/forms/TEdit.h): an EDIT window, one line,
-// scrolling sideways, with no length limit.
+// The Win32 side of TEdit (platform/forms/TEdit.h): a one-line EDIT window,
+// which cuts a paste at its first line feed itself. Its window procedure
+// holds a surrogate pair together where Wine's box steps over it a unit at a
+// time, and drops Enter.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Win32 side of TMemo (platform/forms/TMemo.h): a multi-line EDIT window
-// that wraps words and has no scroll bars. Its text is given and read with
-// its lines ended by LF; the window holds them ended by CR LF.
+// without horizontal scrolling, which wraps words. It holds its lines ended
+// by CR LF; its text is given and read with them ended by LF.
 #pragma once
 
 #include <optional>
