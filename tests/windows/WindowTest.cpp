@@ -121,15 +121,11 @@ RECT BoxOf(HWND control) {
     return box;
 }
 
-// The messages waiting in the queue dispatched, as Run() would, without
-// waiting for more.
+// The messages waiting in the queue dispatched, as Run() would, with a
+// moment between for those they post.
 void Pump() {
     for (int i = 0; i < 3; ++i) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && message.message != WM_QUIT) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        Application->ProcessMessages();
         Sleep(10);
     }
 }
@@ -769,6 +765,21 @@ TEST_F(WindowTest, SmallerThanItsControlsTheWindowScrolls) {
     const RECT memo = BoxOf(form_->Memo1->Handle());
     EXPECT_EQ(memo.right, client.right);
     EXPECT_EQ(memo.bottom, client.bottom);
+    // Tab to a control out of view scrolls it into view: the edit box, then
+    // the button.
+    SetFocus(form_->Memo1->Handle());
+    for (TWinControl* next :
+         {static_cast<TWinControl*>(form_->d1), static_cast<TWinControl*>(form_->Button1)}) {
+        SendMessageW(Form(), WM_VSCROLL, SB_BOTTOM, 0);
+        SendMessageW(Form(), WM_HSCROLL, SB_BOTTOM, 0);
+        RECT box = BoxOf(next->Handle());
+        EXPECT_FALSE(box.left >= 0 && box.top >= 0) << next->ClassName();
+        PressKey(GetFocus(), VK_TAB);
+        ASSERT_EQ(GetFocus(), next->Handle());
+        box = BoxOf(next->Handle());
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= client.right && box.bottom <= client.bottom)
+            << next->ClassName();
+    }
 
     // Maximized, or back at its size, nothing has moved from its place.
     ShowWindow(Form(), SW_MAXIMIZE);

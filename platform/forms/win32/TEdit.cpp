@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TEdit.h"
 
+#include <windows.h>
+
 #include <string>
 #include <utility>
 
-#include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
 #include "platform/system/CodePage.h"
 
-TEdit::TEdit(TForm* owner)
+TEdit::TEdit(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TEdit", L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
     SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);  // as much as the system allows
 }
@@ -38,8 +38,6 @@ std::pair<size_t, size_t> TEdit::Selection() const {
 }
 
 std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    // Enter is no key of the edit box's: it starts no query and makes no beep.
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) return 0;
     // A Wine workaround: Wine's edit box moves the caret and the ends of a
     // selection over a surrogate pair, and deletes it, a unit at a time.
     // Here an end that a key left inside a pair goes on over its other half,
