@@ -29,13 +29,14 @@ bool SplitsAPair(std::wstring_view text, size_t at) {
            text[at] >= 0xDC00 && text[at] < 0xE000;
 }
 
-}  // namespace
-
-std::pair<size_t, size_t> TEdit::Selection() const {
+// The start and the end of an edit box's selection, in UTF-16 units.
+std::pair<size_t, size_t> Selection(HWND edit) {
     DWORD start = 0, end = 0;
-    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
 }
+
+}  // namespace
 
 std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     // A Wine workaround: Wine's edit box moves the caret and the ends of a
@@ -48,11 +49,11 @@ std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::in
         key || message == WM_CHAR || message == WM_CUT || message == WM_CLEAR || message == WM_PASTE;
     if (!moves && !edits) return TWinControl::WindowProc(message, wParam, lParam);
     const std::wstring text = TextW();
-    const auto selected = Selection();
+    const auto selected = Selection(Handle());
     auto [start, end] = selected;
     if (moves) {
         const std::intptr_t result = TWinControl::WindowProc(message, wParam, lParam);
-        const auto [newStart, newEnd] = Selection();
+        const auto [newStart, newEnd] = Selection(Handle());
         if ((newStart != start && SplitsAPair(text, newStart)) ||
             (newEnd != end && SplitsAPair(text, newEnd)))
             TWinControl::WindowProc(message, wParam, lParam);

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/forms/win32/TWinControl.h"
 
@@ -19,7 +18,4 @@ public:
 
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
-
-private:
-    std::pair<size_t, size_t> Selection() const;  // its start and end, in UTF-16 units
 };

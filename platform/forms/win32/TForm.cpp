@@ -178,26 +178,22 @@ void TForm::UpdateScrollBars() {
         contentWidth = std::max(contentWidth, Scale(b.left + b.width));
         contentHeight = std::max(contentHeight, Scale(b.top + b.height));
     }
-    // The client area without bars, and with each that is needed.
+    // The client area without bars, and with each that is needed: a bar
+    // takes room from the other direction, which may then need its bar too.
     RECT client;
     GetClientRect(handle_, &client);
     const LONG style = GetWindowLongW(handle_, GWL_STYLE);
     const int barWidth = forms::win32::MetricFor(SM_CXVSCROLL, dpi_);
     const int barHeight = forms::win32::MetricFor(SM_CYHSCROLL, dpi_);
-    int viewWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
-    int viewHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
-    bool needH = contentWidth > viewWidth;
-    bool needV = contentHeight > viewHeight;
-    if (needH) viewHeight -= barHeight;
-    if (needV) viewWidth -= barWidth;
-    if (!needH && contentWidth > viewWidth) {
-        needH = true;
-        viewHeight -= barHeight;
+    const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool needH = false, needV = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        needH = contentWidth > fullWidth - (needV ? barWidth : 0);
+        needV = contentHeight > fullHeight - (needH ? barHeight : 0);
     }
-    if (!needV && contentHeight > viewHeight) {
-        needV = true;
-        viewWidth -= barWidth;
-    }
+    const int viewWidth = fullWidth - (needV ? barWidth : 0),
+              viewHeight = fullHeight - (needH ? barHeight : 0);
 
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;

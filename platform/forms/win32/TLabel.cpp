@@ -65,8 +65,6 @@ void TLabel::Paint() {
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
 
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const HFONT font = placement_.font;
-    const HFONT fallback = placement_.fallback;
     const COLORREF colour = HasFontColor() ? COLORREF(FontColor()) : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
@@ -74,7 +72,7 @@ void TLabel::Paint() {
     {
         // The runs below select the font each needs; the block ends with the
         // device context's own font back, before the painting ends.
-        const forms::win32::ScopedSelectObject select(dc, font);
+        const forms::win32::ScopedSelectObject select(dc, placement_.font);
         TEXTMETRICW metrics;
         GetTextMetricsW(dc, &metrics);
 
@@ -84,7 +82,7 @@ void TLabel::Paint() {
         for (size_t lineIndex = 0; lineIndex < text.lines.size(); ++lineIndex) {
             const std::wstring& shown = text.lines[lineIndex];
             const size_t underline = lineIndex == text.keyLine ? text.keyColumn : std::wstring::npos;
-            const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, font, shown);
+            const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, placement_.font, shown);
             const int baseline = top + metrics.tmAscent;
             int x = 0;
             int underlineLeft = -1, underlineRight = -1;
@@ -95,7 +93,7 @@ void TLabel::Paint() {
                 const bool own = hasGlyph[start] != 0;
                 size_t end = start + 1;
                 while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
-                SelectObject(dc, own ? font : fallback);
+                SelectObject(dc, own ? placement_.font : placement_.fallback);
                 const forms::win32::ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
                 if (underline != std::wstring::npos && underline >= start && underline < end) {
                     underlineLeft = x + run.Edge(underline - start, false);
