@@ -43,7 +43,9 @@ std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::in
     // selection over a surrogate pair, and deletes it, a unit at a time.
     // Here an end that a key left inside a pair goes on over its other half,
     // and an edit takes the pairs it touches whole.
-    const bool moves = message == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_RIGHT);
+    // Up and Down are Left and Right in one line.
+    const bool moves = message == WM_KEYDOWN &&
+                       (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN);
     const bool key = message == WM_KEYDOWN && wParam == VK_DELETE;
     const bool edits =
         key || message == WM_CHAR || message == WM_CUT || message == WM_CLEAR || message == WM_PASTE;
