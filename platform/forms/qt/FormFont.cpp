@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/qt/FormFont.h"
 
+#include "platform/forms/SimplifiedChineseFaces.h"
+
 namespace forms {
 
 QStringList FontFamilies(const QString& family) {
-    static const QStringList kSimplifiedChinese = {
-        QStringLiteral("Noto Sans CJK SC"),
-        QStringLiteral("Source Han Sans SC"),
-        QStringLiteral("Source Han Sans CN"),
-        QStringLiteral("WenQuanYi Micro Hei"),
-        QStringLiteral("WenQuanYi Zen Hei"),
-        QStringLiteral("Microsoft YaHei"),
-        QStringLiteral("SimSun"),
-        QStringLiteral("Noto Serif CJK SC"),
-    };
     QStringList families;
     if (!family.isEmpty()) families << family;
-    for (const QString& face : kSimplifiedChinese) {
-        if (!families.contains(face, Qt::CaseInsensitive)) families << face;
+    for (const std::string_view face : kSimplifiedChineseFaces) {
+        const QString name = QString::fromLatin1(face.data(), qsizetype(face.size()));
+        if (!families.contains(name, Qt::CaseInsensitive)) families << name;
     }
     return families;
 }

@@ -8,12 +8,8 @@
 
 namespace forms {
 
-// `family` first, then faces that draw Chinese characters in their Simplified
-// Chinese forms. A form font names a Windows face such as "MS Sans Serif" that
-// has no Chinese glyphs (and is missing altogether on most other systems);
-// left to the system, a character would be drawn by whatever CJK face comes
-// first, often a Japanese or Traditional one whose glyph shapes differ, and
-// the four corners are read off those shapes.
+// `family` first, then the faces that draw Chinese characters in their
+// Simplified Chinese forms (platform/forms/SimplifiedChineseFaces.h).
 QStringList FontFamilies(const QString& family);
 
 // `base` with the families above and a height of `pixelSize` pixels.

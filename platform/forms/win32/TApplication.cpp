@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TApplication.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
 #include "platform/system/ProgramFile.h"
 
 namespace {
@@ -54,13 +57,25 @@ void TApplication::Run() {
         MainForm()->Show();
     }
     MSG message;
-    while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(&message);
     DestroyForms();
     DestroyWindow(handle_);
     handle_ = nullptr;
+}
+
+void TApplication::ProcessMessages() {
+    MSG message;
+    while (!terminated_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && message.message != WM_QUIT)
+        Dispatch(&message);
+}
+
+void TApplication::Dispatch(MSG* message) {
+    // The dialog manager takes the keys that move the focus (Tab, Shift+Tab)
+    // and those of a dialog's buttons (Enter, Escape) in a form's window.
+    const HWND window = message->hwnd ? GetAncestor(message->hwnd, GA_ROOT) : nullptr;
+    if (window && IsDialogMessageW(window, message)) return;
+    TranslateMessage(message);
+    DispatchMessageW(message);
 }
 
 void TApplication::Terminate() {

@@ -14,6 +14,7 @@
 #include "platform/forms/win32/TWinControl.h"
 
 class TForm;
+struct tagMSG;
 
 class TApplication : public forms::ApplicationBase<TForm> {
 public:
@@ -27,10 +28,12 @@ public:
     // as the program's manifest asks) and makes the application window.
     void Initialize();
 
-    // Shows the main form and dispatches messages until Terminate() (which
-    // destroying the main form calls); then destroys the forms.
+    // Shows the main form and dispatches messages until Terminate(), or until
+    // the main form is destroyed (it posts WM_QUIT); then destroys the forms.
     void Run();
     void Terminate();
+    // Dispatches the messages waiting, as Run() does, without waiting for more.
+    void ProcessMessages();
 
     HWND Handle() const { return handle_; }
 
@@ -40,6 +43,7 @@ public:
     static std::wstring TitleFromFileName(const std::filesystem::path& fileName);
 
 private:
+    static void Dispatch(tagMSG* message);
     static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                    std::intptr_t lParam);
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TButton.h"
 
-#include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
+#include <windows.h>
+
 #include "platform/system/CodePage.h"
 
-TButton::TButton(TForm* owner) : TWinControl(owner, "TButton", L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0) {}
+TButton::TButton(forms::win32::ControlOwner* owner)
+    : TWinControl(owner, "TButton", L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
 
 std::string TButton::Caption() const {
     return platform::WideToCp936Replacing(TextW());
@@ -16,14 +17,15 @@ void TButton::SetCaption(std::string_view text) {
 }
 
 void TButton::Command(unsigned notification) {
-    if (notification == BN_CLICKED && OnClick) OnClick(this);
+    // With BS_NOTIFY (for BN_SETFOCUS) a double click's second click comes as BN_DOUBLECLICKED.
+    if ((notification == BN_CLICKED || notification == BN_DOUBLECLICKED) && OnClick) OnClick(this);
 }
 
 std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    // Enter clicks the button that has the focus, as Space does.
-    if (message == WM_KEYDOWN && wParam == VK_RETURN && GetKeyState(VK_MENU) >= 0) {
-        SendMessageW(Handle(), BM_CLICK, 0, 0);
-        return 0;
-    }
+    // Enter clicks the button that has the focus, as Space does: the dialog
+    // manager clicks the focused button on Enter where it says it is the
+    // default push button (the form itself has none).
+    if (message == WM_GETDLGCODE)
+        return (Default(message, wParam, lParam) & ~DLGC_UNDEFPUSHBUTTON) | DLGC_DEFPUSHBUTTON;
     return TWinControl::WindowProc(message, wParam, lParam);
 }

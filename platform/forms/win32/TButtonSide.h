@@ -11,7 +11,7 @@
 
 class TButton : public TWinControl {
 public:
-    explicit TButton(TForm* owner);
+    explicit TButton(forms::win32::ControlOwner* owner);
 
     std::string Caption() const;
     void SetCaption(std::string_view text);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TEdit.h"
 
-#include <string>
+#include <windows.h>
 
-#include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
+#include <string>
+#include <utility>
+
 #include "platform/system/CodePage.h"
 
-TEdit::TEdit(TForm* owner)
+TEdit::TEdit(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TEdit", L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE) {
     SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);  // as much as the system allows
 }
@@ -22,42 +23,55 @@ void TEdit::SetText(std::string_view text) {
 
 namespace {
 
-bool IsHigh(wchar_t c) {
-    return c >= 0xD800 && c < 0xDC00;
-}
-bool IsLow(wchar_t c) {
-    return c >= 0xDC00 && c < 0xE000;
+// Whether `at` falls between the two halves of a surrogate pair in `text`.
+bool SplitsAPair(std::wstring_view text, size_t at) {
+    return at > 0 && at < text.size() && text[at - 1] >= 0xD800 && text[at - 1] < 0xDC00 &&
+           text[at] >= 0xDC00 && text[at] < 0xE000;
 }
 
-// Whether a key that moved the caret, or deleted a unit, went over half of a
-// surrogate pair: `before` is the text before it, `after` and `caret` are
-// the text and the caret after it.
-bool WentOverHalfAPair(const std::wstring& before, const std::wstring& after, size_t caret) {
-    if (after == before)
-        return caret > 0 && caret < after.size() && IsHigh(after[caret - 1]) && IsLow(after[caret]);
-    // The unit deleted was the one at the caret.
-    if (after.size() + 1 != before.size() || caret >= before.size()) return false;
-    return (IsLow(before[caret]) && caret > 0 && IsHigh(before[caret - 1])) ||
-           (IsHigh(before[caret]) && caret + 1 < before.size() && IsLow(before[caret + 1]));
+// The start and the end of an edit box's selection, in UTF-16 units.
+std::pair<size_t, size_t> Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
 }
 
 }  // namespace
 
 std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    // Enter is no key of the edit box's: it starts no query and makes no beep.
-    if (message == WM_KEYDOWN && wParam == VK_RETURN) return 0;
-    const bool step =
-        (message == WM_KEYDOWN && (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_DELETE)) ||
-        (message == WM_CHAR && wParam == VK_BACK);
-    if (!step) return TWinControl::WindowProc(message, wParam, lParam);
-    // Wine's edit box steps over a surrogate pair, and deletes it, a unit at
-    // a time: where a key went over half a pair, it goes over the other half
-    // too, so that the box holds the character whole.
-    const std::wstring before = TextW();
-    const std::intptr_t result = TWinControl::WindowProc(message, wParam, lParam);
-    DWORD start = 0, end = 0;
-    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (start == end && WentOverHalfAPair(before, TextW(), start))
-        TWinControl::WindowProc(message, wParam, lParam);
-    return result;
+    // A Wine workaround: Wine's edit box moves the caret and the ends of a
+    // selection over a surrogate pair, and deletes it, a unit at a time.
+    // Here an end that a key left inside a pair goes on over its other half,
+    // and an edit takes the pairs it touches whole.
+    // Up and Down are Left and Right in one line.
+    const bool moves = message == WM_KEYDOWN &&
+                       (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN);
+    const bool key = message == WM_KEYDOWN && wParam == VK_DELETE;
+    const bool edits =
+        key || message == WM_CHAR || message == WM_CUT || message == WM_CLEAR || message == WM_PASTE;
+    if (!moves && !edits) return TWinControl::WindowProc(message, wParam, lParam);
+    const std::wstring text = TextW();
+    const auto selected = Selection(Handle());
+    auto [start, end] = selected;
+    if (moves) {
+        const std::intptr_t result = TWinControl::WindowProc(message, wParam, lParam);
+        const auto [newStart, newEnd] = Selection(Handle());
+        if ((newStart != start && SplitsAPair(text, newStart)) ||
+            (newEnd != end && SplitsAPair(text, newEnd)))
+            TWinControl::WindowProc(message, wParam, lParam);
+        return result;
+    }
+    // What a key deletes without a selection: BackSpace and Shift+Delete the
+    // character before the caret, Delete the one after it (with Ctrl, more).
+    const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+    const bool back = !control && ((message == WM_CHAR && wParam == VK_BACK) || (key && shift));
+    const bool forward = !control && key && !shift;
+    if (start != end || back || forward) {
+        if (SplitsAPair(text, start)) --start;
+        if (SplitsAPair(text, end)) ++end;
+    }
+    if (start == end && back && SplitsAPair(text, start - 1)) start -= 2;
+    if (start == end && forward && SplitsAPair(text, start + 1)) end += 2;
+    if (std::pair(start, end) != selected) SendMessageW(Handle(), EM_SETSEL, start, end);
+    return TWinControl::WindowProc(message, wParam, lParam);
 }

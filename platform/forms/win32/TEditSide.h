@@ -13,7 +13,7 @@
 
 class TEdit : public TWinControl {
 public:
-    explicit TEdit(TForm* owner);
+    explicit TEdit(forms::win32::ControlOwner* owner);
 
     std::optional<std::string> Text() const;
     void SetText(std::string_view text);

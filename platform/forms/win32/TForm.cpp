@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TForm.h"
 
+#include <windows.h>
+
 #include <algorithm>
+#include <tuple>
 
 #include "platform/forms/TApplication.h"
-#include "platform/forms/TEdit.h"
-#include "platform/forms/win32/Win32Support.h"
+#include "platform/forms/win32/Dpi.h"
+#include "platform/forms/win32/Fonts.h"
 #include "platform/system/CodePage.h"
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm";
-constexpr int kDesignDpi = 96;
-constexpr int kDesignTextHeight = 13;  // the form's text height as laid out
-constexpr int kLineStep = 8;           // a scroll bar arrow's step, in design pixels
+constexpr int kLineStep = 8;  // a scroll bar arrow's step, in design pixels
 
 }  // namespace
 
@@ -69,6 +70,7 @@ void TForm::SetFontW(std::wstring_view face, int pixels) {
 }
 
 void TForm::Adopt(TWinControl* control) {
+    SetWindowLongPtrW(control->Handle(), GWLP_ID, LONG_PTR(forms::win32::kFirstControlId + controls_.size()));
     controls_.emplace_back(control);
     // Below those made before it: Tab, and Windows' accessibility, take the
     // controls in the order they were made.
@@ -77,6 +79,10 @@ void TForm::Adopt(TWinControl* control) {
 
 int TForm::Scale(int designPixels) const {
     return MulDiv(designPixels, scaleNumerator_, scaleDenominator_);
+}
+
+forms::win32::Box TForm::Scaled(const forms::win32::Box& design) const {
+    return {Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height)};
 }
 
 forms::win32::FontSpec TForm::FontSpecFor(const TWinControl* control) const {
@@ -94,48 +100,33 @@ HFONT TForm::FallbackFontFor(const TWinControl& control) const {
     return fonts_->Get({forms::win32::SimplifiedChineseFace(), FontSpecFor(&control).pixels}, dpi_);
 }
 
-HFONT TForm::SystemControlFont(const TWinControl& control) const {
-    const forms::win32::FontSpec spec = FontSpecFor(&control);
-    if (fonts_->DrawsChinese(spec, dpi_)) return fonts_->Get(spec, dpi_);
-    return FallbackFontFor(control);
-}
-
 void TForm::SetDpi(unsigned dpi) {
     dpi_ = dpi;
-    if (dpi == unsigned(kDesignDpi)) {
-        scaleNumerator_ = scaleDenominator_ = 1;
-    } else {
-        // The font's height scales with the resolution; the rest with the
-        // text height of the scaled font, against that of the font as
-        // designed (13 where the face is the designer's own MS Sans Serif,
-        // but the face found here may be a substitute of other proportions).
-        const forms::win32::FontSpec spec = FontSpecFor(nullptr);
-        const forms::win32::ScopedGetDC dc(handle_);
-        TEXTMETRICW scaled{}, designed{};
-        {
-            const forms::win32::ScopedSelectObject select(dc, fonts_->Get(spec, dpi));
-            GetTextMetricsW(dc, &scaled);
-        }
-        {
-            const forms::win32::ScopedSelectObject select(dc, fonts_->Get(spec, kDesignDpi));
-            GetTextMetricsW(dc, &designed);
-        }
-        // A bitmap face comes in a few sizes only, and its text height would
-        // jump from one to the next: the resolutions' ratio stands for it.
-        const bool scalable = (scaled.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
-        if (scalable && scaled.tmHeight > 0 && designed.tmHeight > 0) {
-            scaleNumerator_ = int(scaled.tmHeight);
-            scaleDenominator_ = int(designed.tmHeight);
-        } else {
-            scaleNumerator_ = MulDiv(kDesignTextHeight, int(dpi), kDesignDpi);
-            scaleDenominator_ = kDesignTextHeight;
-        }
-    }
+    std::tie(scaleNumerator_, scaleDenominator_) = fonts_->Scale(FontSpecFor(nullptr), dpi);
     PlaceControls();
 }
 
 void TForm::PlaceControls() {
-    for (const auto& control : controls_) control->Place();
+    for (auto at = controls_.begin(); at != controls_.end(); ++at) {
+        TWinControl& control = **at;
+        const forms::win32::Box box = Scaled(control.DesignBounds());
+        forms::win32::Placement placement{box, FontFor(control), FallbackFontFor(control), {}};
+        placement.box.left -= scrollX_;
+        placement.box.top -= scrollY_;
+        // The controls that take the focus are the system's own, which draw
+        // in the one font they are given: the Chinese face where the
+        // control's face has no Chinese glyphs at all.
+        if ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_TABSTOP) &&
+            !fonts_->DrawsChinese(FontSpecFor(&control), dpi_))
+            placement.font = placement.fallback;
+        for (auto later = at + 1; later != controls_.end(); ++later) {
+            forms::win32::Box over = Scaled((*later)->DesignBounds());
+            over.left -= box.left;
+            over.top -= box.top;
+            placement.later.push_back(over);
+        }
+        control.Place(placement);
+    }
     UpdateScrollBars();
     InvalidateRect(handle_, nullptr, TRUE);
 }
@@ -143,6 +134,7 @@ void TForm::PlaceControls() {
 void TForm::Show() {
     if (!shown_) {
         shown_ = true;
+        PlaceControls();
         // Centred on the primary monitor, at the size as designed, scaled.
         const int width = Scale(designWidth_), height = Scale(designHeight_);
         SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
@@ -153,27 +145,9 @@ void TForm::Show() {
     }
     ShowWindow(handle_, SW_SHOWNORMAL);
     SetForegroundWindow(handle_);
-    if (!lastFocus_ && !tabOrder_.empty()) lastFocus_ = tabOrder_.front()->Handle();
+    if (!lastFocus_ && firstFocus_) lastFocus_ = firstFocus_->Handle();
     if (lastFocus_) SetFocus(lastFocus_);
     UpdateWindow(handle_);
-}
-
-void TForm::FocusNext(TWinControl* from, bool forward) {
-    if (tabOrder_.empty()) return;
-    const auto at = std::find(tabOrder_.begin(), tabOrder_.end(), from);
-    size_t index =
-        at == tabOrder_.end() ? (forward ? tabOrder_.size() - 1 : 0) : size_t(at - tabOrder_.begin());
-    for (size_t step = 0; step < tabOrder_.size(); ++step) {
-        index = forward ? (index + 1) % tabOrder_.size() : (index + tabOrder_.size() - 1) % tabOrder_.size();
-        TWinControl* next = tabOrder_[index];
-        if (next->Handle() && IsWindowVisible(next->Handle()) && IsWindowEnabled(next->Handle())) {
-            SetFocus(next->Handle());
-            // An edit box entered by Tab has its text selected, ready to be typed over.
-            if (dynamic_cast<TEdit*>(next)) SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
-            ScrollInView(*next);
-            return;
-        }
-    }
 }
 
 void TForm::ScrollInView(const TWinControl& control) {
@@ -200,30 +174,26 @@ void TForm::UpdateScrollBars() {
     // The area the controls cover, from the client area's corner.
     int contentWidth = 0, contentHeight = 0;
     for (const auto& control : controls_) {
-        const forms::win32::DesignRect& b = control->DesignBounds();
+        const forms::win32::Box& b = control->DesignBounds();
         contentWidth = std::max(contentWidth, Scale(b.left + b.width));
         contentHeight = std::max(contentHeight, Scale(b.top + b.height));
     }
-    // The client area without bars, and with each that is needed.
+    // The client area without bars, and with each that is needed: a bar
+    // takes room from the other direction, which may then need its bar too.
     RECT client;
     GetClientRect(handle_, &client);
     const LONG style = GetWindowLongW(handle_, GWL_STYLE);
     const int barWidth = forms::win32::MetricFor(SM_CXVSCROLL, dpi_);
     const int barHeight = forms::win32::MetricFor(SM_CYHSCROLL, dpi_);
-    int viewWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
-    int viewHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
-    bool needH = contentWidth > viewWidth;
-    bool needV = contentHeight > viewHeight;
-    if (needH) viewHeight -= barHeight;
-    if (needV) viewWidth -= barWidth;
-    if (!needH && contentWidth > viewWidth) {
-        needH = true;
-        viewHeight -= barHeight;
+    const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool needH = false, needV = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        needH = contentWidth > fullWidth - (needV ? barWidth : 0);
+        needV = contentHeight > fullHeight - (needH ? barHeight : 0);
     }
-    if (!needV && contentHeight > viewHeight) {
-        needV = true;
-        viewWidth -= barWidth;
-    }
+    const int viewWidth = fullWidth - (needV ? barWidth : 0),
+              viewHeight = fullHeight - (needH ? barHeight : 0);
 
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
@@ -336,8 +306,12 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
         case WM_COMMAND: {
             // From a control: its ID is its place among the controls.
             const size_t index = size_t(LOWORD(wParam) - forms::win32::kFirstControlId);
-            if (lParam && LOWORD(wParam) >= forms::win32::kFirstControlId && index < controls_.size())
-                controls_[index]->Command(HIWORD(wParam));
+            if (!lParam || LOWORD(wParam) < forms::win32::kFirstControlId || index >= controls_.size())
+                return 0;
+            // A control that takes the focus (by Tab, or a click) is scrolled into view.
+            if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS)
+                ScrollInView(*controls_[index]);
+            controls_[index]->Command(HIWORD(wParam));
             return 0;
         }
         case WM_CTLCOLORSTATIC: {
@@ -405,7 +379,8 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
             }
             break;
         case WM_DESTROY:
-            if (Application && Application->MainForm() == this) Application->Terminate();
+            // The main form's end ends Run()'s loop.
+            if (Application && Application->MainForm() == this) PostQuitMessage(0);
             break;
         default:
             break;

@@ -14,7 +14,10 @@
 // - Controls are placed in the order they were created, and a later one
 //   paints over an earlier one where they meet. Windows' accessibility reads
 //   them in that order, but for a control that a label captions, which
-//   comes right after its label.
+//   comes right after its label; Tab and Shift+Tab walk those that take the
+//   focus in that order too (the dialog manager's IsDialogMessage, which
+//   TApplication passes every message to), so the tab order it is given
+//   names the first of them, which has the focus when it is first shown.
 // - Its background is the system's button face colour (COLOR_BTNFACE), which
 //   a high contrast theme changes.
 #pragma once
@@ -28,14 +31,11 @@
 #include "platform/forms/TObject.h"
 #include "platform/forms/win32/TWinControl.h"
 
-struct HFONT__;
-typedef HFONT__* HFONT;
-
 namespace forms::win32 {
 class FontCache;
 }
 
-class TForm : public TObject {
+class TForm : public TObject, public forms::win32::ControlOwner {
 public:
     TForm();
     ~TForm() override;
@@ -45,7 +45,7 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view text);
 
-    HWND Handle() const { return handle_; }
+    HWND Handle() const override { return handle_; }
 
     // What the form description sets.
     void SetName(std::wstring_view name) { name_ = name; }
@@ -59,43 +59,36 @@ public:
     std::wstring CaptionW() const;
     void SetFontW(std::wstring_view face, int pixels);
     const forms::win32::FontSpec& OwnFont() const { return font_; }
-    void SetTabOrder(std::initializer_list<TWinControl*> controls) { tabOrder_ = controls; }
+    void SetTabOrder(std::initializer_list<TWinControl*> controls) {
+        firstFocus_ = controls.size() ? *controls.begin() : nullptr;
+    }
 
     // The controls, in the order they were created. The form owns them.
     const std::vector<std::unique_ptr<TWinControl>>& Controls() const { return controls_; }
 
     // Shows the form; the first time, at its scaled size, centred on the
     // primary monitor, with the focus on the first control of the tab order.
+    // It places its controls then, and again whenever its scale changes.
     void Show();
 
-    // The dots per inch it is laid out for, and a design length at that scale.
+    // The dots per inch it is laid out for.
     unsigned Dpi() const { return dpi_; }
-    int Scale(int designPixels) const;
     // The font of a control (its own, or the form's), at the form's scale;
     // FallbackFont is the Simplified Chinese face at the same height, for
     // characters that the font has no glyph for.
     HFONT FontFor(const TWinControl& control) const;
     HFONT FallbackFontFor(const TWinControl& control) const;
-    // The font for a system control (edit box, button, memo): the form's font,
-    // or the Simplified Chinese face where the form's face has no Chinese
-    // glyphs at all.
-    HFONT SystemControlFont(const TWinControl& control) const;
-
-    // Focus moves: from `from` to the next (or the previous) control in the
-    // tab order, scrolled into view.
-    void FocusNext(TWinControl* from, bool forward);
-    // Where the content is scrolled to, in pixels.
-    int ScrollX() const { return scrollX_; }
-    int ScrollY() const { return scrollY_; }
 
     // For the controls: the form takes a control it is the owner of.
-    void Adopt(TWinControl* control);
+    void Adopt(TWinControl* control) override;
 
 private:
     static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
                                                    std::intptr_t lParam);
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void SetDpi(unsigned dpi);
+    int Scale(int designPixels) const;
+    forms::win32::Box Scaled(const forms::win32::Box& design) const;
     void ScrollInView(const TWinControl& control);
     void PlaceControls();
     void UpdateScrollBars();
@@ -114,7 +107,7 @@ private:
     int designHeight_ = 0;
     forms::win32::FontSpec font_;
     std::vector<std::unique_ptr<TWinControl>> controls_;
-    std::vector<TWinControl*> tabOrder_;
+    TWinControl* firstFocus_ = nullptr;
     std::unique_ptr<forms::win32::FontCache> fonts_;
     unsigned dpi_ = 96;
     int scaleNumerator_ = 1;    // a design length times this, divided by

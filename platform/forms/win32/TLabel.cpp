@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TLabel.h"
 
+#include <windows.h>
+
 #include <vector>
 
 #include "platform/forms/LabelText.h"
-#include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
+#include "platform/forms/win32/Fonts.h"
+#include "platform/forms/win32/ShapedText.h"
 #include "platform/system/CodePage.h"
 
-TLabel::TLabel(TForm* owner) : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
+TLabel::TLabel(forms::win32::ControlOwner* owner)
+    : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
 
 std::string TLabel::Caption() const {
     return platform::WideToCp936Replacing(TextW());
@@ -22,6 +25,11 @@ void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     if (control && control->Handle() && Handle())
         SetWindowPos(control->Handle(), Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TLabel::Place(const forms::win32::Placement& placement) {
+    placement_ = placement;
+    TWinControl::Place(placement);
 }
 
 std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -52,25 +60,11 @@ void TLabel::Paint() {
     GetClientRect(window, &box);
 
     // A later control paints over this one where they meet.
-    bool later = false;
-    for (const auto& control : Form()->Controls()) {
-        if (control.get() == this) {
-            later = true;
-            continue;
-        }
-        if (!later || !IsWindowVisible(control->Handle())) continue;
-        RECT other;
-        GetWindowRect(control->Handle(), &other);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&other), 2);
-        RECT overlap;
-        if (IntersectRect(&overlap, &other, &box))
-            ExcludeClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
-    }
+    for (const forms::win32::Box& over : placement_.later)
+        ExcludeClipRect(dc, over.left, over.top, over.left + over.width, over.top + over.height);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
 
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const HFONT font = Form()->FontFor(*this);
-    const HFONT fallback = Form()->FallbackFontFor(*this);
     const COLORREF colour = HasFontColor() ? COLORREF(FontColor()) : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
@@ -78,7 +72,7 @@ void TLabel::Paint() {
     {
         // The runs below select the font each needs; the block ends with the
         // device context's own font back, before the painting ends.
-        const forms::win32::ScopedSelectObject select(dc, font);
+        const forms::win32::ScopedSelectObject select(dc, placement_.font);
         TEXTMETRICW metrics;
         GetTextMetricsW(dc, &metrics);
 
@@ -88,7 +82,7 @@ void TLabel::Paint() {
         for (size_t lineIndex = 0; lineIndex < text.lines.size(); ++lineIndex) {
             const std::wstring& shown = text.lines[lineIndex];
             const size_t underline = lineIndex == text.keyLine ? text.keyColumn : std::wstring::npos;
-            const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, font, shown);
+            const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, placement_.font, shown);
             const int baseline = top + metrics.tmAscent;
             int x = 0;
             int underlineLeft = -1, underlineRight = -1;
@@ -99,7 +93,7 @@ void TLabel::Paint() {
                 const bool own = hasGlyph[start] != 0;
                 size_t end = start + 1;
                 while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
-                SelectObject(dc, own ? font : fallback);
+                SelectObject(dc, own ? placement_.font : placement_.fallback);
                 const forms::win32::ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
                 if (underline != std::wstring::npos && underline >= start && underline < end) {
                     underlineLeft = x + run.Edge(underline - start, false);

@@ -15,7 +15,7 @@
 
 class TLabel : public TWinControl {
 public:
-    explicit TLabel(TForm* owner);
+    explicit TLabel(forms::win32::ControlOwner* owner);
 
     std::string Caption() const;
     void SetCaption(std::string_view text);
@@ -27,6 +27,9 @@ public:
     void SetFocusControl(TWinControl* control);
     TWinControl* FocusControl() const { return focusControl_; }
 
+    // Keeps its fonts, and the boxes of the controls that paint over it.
+    void Place(const forms::win32::Placement& placement) override;
+
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
@@ -34,4 +37,5 @@ private:
     void Paint();
 
     TWinControl* focusControl_ = nullptr;
+    forms::win32::Placement placement_;
 };

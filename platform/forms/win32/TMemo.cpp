@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/TMemo.h"
 
-#include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
+#include <windows.h>
+
 #include "platform/system/CodePage.h"
 
-TMemo::TMemo(TForm* owner)
+TMemo::TMemo(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TMemo", L"EDIT", WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL,
                   WS_EX_CLIENTEDGE) {
     SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);
@@ -55,5 +55,9 @@ std::intptr_t TMemo::WindowProc(unsigned message, std::uintptr_t wParam, std::in
     }
     if (message == WM_CHAR && wParam == 1)  // the Ctrl+A character
         return 0;
+    // Tab and Shift+Tab leave the memo, which takes no Tab, Enter or Escape
+    // from the dialog manager.
+    if (message == WM_GETDLGCODE)
+        return Default(message, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
     return TWinControl::WindowProc(message, wParam, lParam);
 }

@@ -12,7 +12,7 @@
 
 class TMemo : public TWinControl {
 public:
-    explicit TMemo(TForm* owner);
+    explicit TMemo(forms::win32::ControlOwner* owner);
 
     std::optional<std::string> Text() const;
     void SetText(std::string_view text);

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/win32/TWinControl.h"
 
-#include "platform/forms/TForm.h"
-#include "platform/forms/win32/Win32Support.h"
+#include <windows.h>
 
-TWinControl::TWinControl(TForm* form, const char* className, const wchar_t* windowClass, unsigned long style,
-                         unsigned long exStyle)
-    : form_(form), className_(className) {
-    // Made hidden, at no place yet: the form places it once it is adopted.
-    handle_ = CreateWindowExW(
-        exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, form->Handle(),
-        reinterpret_cast<HMENU>(INT_PTR(forms::win32::kFirstControlId + form->Controls().size())),
-        GetModuleHandleW(nullptr), nullptr);
+#include <commctrl.h>
+
+std::wstring forms::win32::WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(size_t(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(size_t(copied > 0 ? copied : 0));
+    return text;
+}
+
+TWinControl::TWinControl(forms::win32::ControlOwner* owner, const char* className, const wchar_t* windowClass,
+                         unsigned long style, unsigned long exStyle)
+    : className_(className) {
+    // Made at no place yet: the form places it, and gives it its ID.
+    handle_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                              owner->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (handle_) SetWindowSubclass(handle_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
-    form->Adopt(this);
+    owner->Adopt(this);
 }
 
 TWinControl::~TWinControl() {
@@ -21,16 +28,6 @@ TWinControl::~TWinControl() {
         RemoveWindowSubclass(handle_, SubclassProc, 1);
         DestroyWindow(handle_);
     }
-}
-
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-    bounds_ = {left, top, width, height};
-    Place();
-}
-
-void TWinControl::SetFontW(std::wstring_view face, int pixels) {
-    font_ = {std::wstring(face), pixels};
-    Place();
 }
 
 void TWinControl::SetFontColor(int red, int green, int blue) {
@@ -47,24 +44,13 @@ void TWinControl::SetTextW(std::wstring_view text) {
     SetWindowTextW(handle_, std::wstring(text).c_str());
 }
 
-void TWinControl::Place() {
-    if (!handle_) return;
-    SetWindowPos(handle_, nullptr, form_->Scale(bounds_.left) - form_->ScrollX(),
-                 form_->Scale(bounds_.top) - form_->ScrollY(), form_->Scale(bounds_.width),
-                 form_->Scale(bounds_.height), SWP_NOZORDER | SWP_NOACTIVATE);
-    // The controls that take the focus are the system's own, which draw in
-    // the font they are given; a label draws itself in the form's fonts.
-    if (GetWindowLongW(handle_, GWL_STYLE) & WS_TABSTOP)
-        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->SystemControlFont(*this)), TRUE);
+void TWinControl::Place(const forms::win32::Placement& placement) {
+    const forms::win32::Box& box = placement.box;
+    SetWindowPos(handle_, nullptr, box.left, box.top, box.width, box.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(placement.font), TRUE);
 }
 
 std::intptr_t TWinControl::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == WM_KEYDOWN && wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0) {
-        form_->FocusNext(this, GetKeyState(VK_SHIFT) >= 0);
-        return 0;
-    }
-    if (message == WM_CHAR && (wParam == L'\t' || wParam == L'\r')) return 0;
     return Default(message, wParam, lParam);
 }
 

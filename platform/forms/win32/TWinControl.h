@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The Win32 side's base of the controls: a child window of a form, made at
-// once in the constructor from a system window class, placed and given its
-// font by the form, in pixels at 96 dots per inch that the form scales.
+// once in the constructor from a system window class. The form places it and
+// gives it its font: the control knows its design only, in pixels at 96 dots
+// per inch, and calls nothing on the form for its layout.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/TObject.h"
 
@@ -14,12 +16,16 @@
 // do not pull in <windows.h> itself.
 struct HWND__;
 typedef HWND__* HWND;
+struct HFONT__;
+typedef HFONT__* HFONT;
 
-class TForm;
+class TWinControl;
 
 namespace forms::win32 {
 
-struct DesignRect {
+// A box in pixels: a control's as designed, or its place in the form's
+// client area.
+struct Box {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -30,9 +36,34 @@ struct FontSpec {
     int pixels = 0;
 };
 
+// Where the form puts a control, and what it draws in: its box in the form's
+// client area (scaled, and scrolled), its font at the form's scale, and, for
+// a control that draws its own text, the Simplified Chinese face at that
+// height for the characters the font lacks, and the boxes of the controls
+// made after it, which paint over it (relative to its own box).
+struct Placement {
+    Box box;
+    HFONT font = nullptr;
+    HFONT fallback = nullptr;
+    std::vector<Box> later;
+};
+
+// What a control needs of the form it is made on: the window to be a child
+// of, and to be taken in, and owned, as the newest of its controls.
+class ControlOwner {
+public:
+    virtual HWND Handle() const = 0;
+    virtual void Adopt(TWinControl* control) = 0;
+
+protected:
+    ~ControlOwner() = default;
+};
+
 // A control's ID (what its WM_COMMAND carries) is this plus its place among
 // its form's controls: above the IDs Windows gives meanings (IDOK ...).
 constexpr int kFirstControlId = 100;
+
+std::wstring WindowText(HWND window);
 
 }  // namespace forms::win32
 
@@ -43,19 +74,19 @@ public:
     TWinControl& operator=(const TWinControl&) = delete;
 
     HWND Handle() const { return handle_; }
-    TForm* Form() const { return form_; }
     // The class of the form classes that it is: "TLabel", "TEdit" ...
     const char* ClassName() const { return className_; }
 
     const std::wstring& Name() const { return name_; }
     void SetName(std::wstring_view name) { name_ = name; }
 
-    // Its place in the form's client area, in pixels at 96 dots per inch.
-    void SetBounds(int left, int top, int width, int height);
-    const forms::win32::DesignRect& DesignBounds() const { return bounds_; }
+    // Its place in the form's client area, in pixels at 96 dots per inch,
+    // taken up when the form places its controls.
+    void SetBounds(int left, int top, int width, int height) { bounds_ = {left, top, width, height}; }
+    const forms::win32::Box& DesignBounds() const { return bounds_; }
 
     // Its own font; without one it takes the form's.
-    void SetFontW(std::wstring_view face, int pixels);
+    void SetFontW(std::wstring_view face, int pixels) { font_ = {std::wstring(face), pixels}; }
     const forms::win32::FontSpec& OwnFont() const { return font_; }
     void SetFontColor(int red, int green, int blue);
     bool HasFontColor() const { return hasColour_; }
@@ -66,21 +97,19 @@ public:
     void SetTextW(std::wstring_view text);
 
     // Called by the form when its scale or its font changed: puts the window
-    // at its scaled place and gives it its font.
-    void Place();
+    // in its box and gives it its font.
+    virtual void Place(const forms::win32::Placement& placement);
 
     // Called by the form with each notification (WM_COMMAND) the window
     // sends it; the default does nothing.
     virtual void Command(unsigned /*notification*/) {}
 
 protected:
-    TWinControl(TForm* form, const char* className, const wchar_t* windowClass, unsigned long style,
-                unsigned long exStyle);
+    TWinControl(forms::win32::ControlOwner* owner, const char* className, const wchar_t* windowClass,
+                unsigned long style, unsigned long exStyle);
 
     // Messages to the window pass here first (it is subclassed); the default
-    // passes them on to the system's window class, but for Tab and Shift+Tab,
-    // which move the focus on through the form, and the character they and
-    // Enter would make, dropped so that no control beeps at it.
+    // passes them on to the system's window class.
     virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     std::intptr_t Default(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
@@ -88,11 +117,10 @@ private:
     static std::intptr_t __stdcall SubclassProc(HWND window, unsigned message, std::uintptr_t wParam,
                                                 std::intptr_t lParam, std::uintptr_t id, std::uintptr_t self);
 
-    TForm* form_;
     const char* className_;
     HWND handle_ = nullptr;
     std::wstring name_;
-    forms::win32::DesignRect bounds_;
+    forms::win32::Box bounds_;
     forms::win32::FontSpec font_;
     bool hasColour_ = false;
     std::uint32_t colour_ = 0;
