@@ -20,15 +20,6 @@ namespace platform {
 
 namespace {
 
-// One well-formed UTF-8 character's code point.
-char32_t CodePointOf(std::string_view utf8) {
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    if (utf8.size() == 1) return lead;
-    char32_t c = lead & (0x7F >> utf8.size());
-    for (const char byte : utf8.substr(1)) c = (c << 6) | (static_cast<unsigned char>(byte) & 0x3F);
-    return c;
-}
-
 // GB 18030's four-byte codes, counted from 81 30 81 30: the basic
 // multilingual plane's from 0 (gb18030::kFourByte), the other planes' in
 // code point order from 90 30 81 30.
@@ -80,6 +71,11 @@ char32_t Gb18030Character(std::string_view code) {
     return 0;
 }
 
+// The length of the UTF-8 character that starts a text, 0 for none.
+std::size_t Utf8Length(std::string_view text) {
+    return DecodeUtf8(text).length;
+}
+
 // The length of the code page 936 character that starts a text.
 struct Cp936Length {
     std::size_t operator()(std::string_view text) const { return Cp936CharLength(text, 0); }
@@ -129,7 +125,7 @@ std::optional<std::string> Gb18030ToUtf8(std::string_view bytes, Holds in936) {
 }
 
 std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
-    std::string bytes = Gb18030Bytes(CodePointOf(utf8));
+    std::string bytes = Gb18030Bytes(DecodeUtf8(utf8).code);
     if (bytes.empty()) return std::nullopt;
     return bytes;
 }
@@ -166,6 +162,8 @@ std::optional<std::string> FromWide(std::wstring_view wide, UINT cp) {
     return out;
 }
 
+// A lone surrogate makes no character here (Utf8FromWide would give it U+FFFD,
+// which GB 18030 has bytes for).
 std::optional<std::string> WideToUtf8(std::wstring_view wide) {
     return FromWide(wide, CP_UTF8);
 }
@@ -186,7 +184,7 @@ std::size_t WideCharLength(std::wstring_view text) {
 std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<std::string>& replacement,
                                    Beyond936 beyond) {
     return ByCharacter(
-        utf8, Utf8CharLength,
+        utf8, Utf8Length,
         [](std::string_view text, bool gb18030) -> std::optional<std::string> {
             if (gb18030) return Utf8ToGb18030(text);
             const auto wide = ToWide(text, CP_UTF8);
@@ -322,11 +320,12 @@ std::optional<std::string> ToCp936(std::string_view utf8, const std::optional<st
                                    Beyond936 beyond) {
     const Iconv cp936("CP936", "UTF-8");
     return ByCharacter(
-        utf8, Utf8CharLength,
+        utf8, Utf8Length,
         [&](std::string_view text, bool gb18030) -> std::optional<std::string> {
             if (gb18030) return Utf8ToGb18030(text);
             if (auto bytes = cp936(text)) return bytes;
-            const char32_t c = Utf8CharLength(text) == text.size() ? CodePointOf(text) : 0;
+            const Utf8Char one = DecodeUtf8(text);
+            const char32_t c = one.length == text.size() ? one.code : 0;
             if (c >= kUserDefinedFirst && c <= kUserDefinedLast) return UserDefinedCode(c);
             return std::nullopt;
         },
@@ -358,32 +357,6 @@ std::optional<std::string> FromCp936(std::string_view bytes, const std::optional
 
 }  // namespace
 
-std::size_t Utf8CharLength(std::string_view text) {
-    if (text.empty()) return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return 1;
-    std::size_t n;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-    } else
-        return 0;
-    if (n > text.size()) return 0;
-    const auto second = static_cast<unsigned char>(text[1]);
-    if (second < low || second > high) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-    return n;
-}
-
 namespace {
 
 enum class Utf8Kind { Ascii, Utf8, Invalid };
@@ -395,7 +368,7 @@ Utf8Kind ClassifyUtf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        const std::size_t n = Utf8CharLength(bytes.substr(i));
+        const std::size_t n = DecodeUtf8(bytes.substr(i)).length;
         if (n == 0) return Utf8Kind::Invalid;
         ascii = false;
         i += n;
@@ -483,36 +456,5 @@ std::string WideToCp936Replacing(std::wstring_view text) {
 }
 
 #endif
-
-std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
-    const std::size_t units = bytes.size() / 2;
-    const auto unit = [&](std::size_t i) -> char32_t {
-        const auto a = static_cast<unsigned char>(bytes[2 * i]);
-        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
-        return order == Utf16Order::LittleEndian ? (b << 8) | a : (a << 8) | b;
-    };
-    std::string out;
-    out.reserve(units * 3 / 2);
-    for (std::size_t i = 0; i < units; ++i) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-        return;
-    }
-    constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};  // by the number of bytes after it
-    const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    out += static_cast<char>(kLead[tail] | (c >> (6 * tail)));
-    for (int i = tail - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
-}
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/Utf.h"
+
 namespace platform {
 
 // Code page 936's double-byte characters: a lead byte 81..FE, then a trail
@@ -36,10 +38,10 @@ constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t i) {
     return digit(at(1)) && i + 3 < text.size() && IsCp936LeadByte(at(2)) && digit(at(3)) ? 4 : 1;
 }
 
-// The length in bytes, 1 to 4, of the well-formed UTF-8 character that starts
-// `text`, or 0 where none does (an empty text, a stray byte, an overlong
-// form, a surrogate, anything past U+10FFFF, a character cut short).
-std::size_t Utf8CharLength(std::string_view text);
+// DecodeUtf8's length, for the command line until it calls DecodeUtf8.
+inline std::size_t Utf8CharLength(std::string_view text) {
+    return DecodeUtf8(text).length;
+}
 
 // How a text file's bytes are to be read.
 enum class FileEncoding {
@@ -87,9 +89,6 @@ std::optional<std::string> Utf8ToCp936(std::string_view text, Beyond936 beyond =
 // fails.
 std::string Utf8ToCp936Replacing(std::string_view text);
 
-// Appends code point `c` (at most U+10FFFF, no surrogate) to `out` as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 #ifdef _WIN32
 // The same conversions between code page 936 and Windows' UTF-16, in one
 // step each way. A lone surrogate has no bytes.
@@ -97,11 +96,5 @@ std::wstring Cp936ToWideReplacing(std::string_view text);
 std::optional<std::string> WideToCp936(std::wstring_view text);
 std::string WideToCp936Replacing(std::wstring_view text);
 #endif
-
-enum class Utf16Order { LittleEndian, BigEndian };
-
-// UTF-16 bytes in the given order (no byte-order mark) to UTF-8, each unpaired
-// surrogate becoming U+FFFD; an odd last byte is dropped.
-std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order);
 
 }  // namespace platform

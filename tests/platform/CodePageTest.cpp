@@ -8,8 +8,6 @@
 
 namespace {
 
-using platform::Utf16Order;
-
 const std::optional<std::string> kFails;
 
 struct Conversion {
@@ -155,21 +153,6 @@ TEST(CodePage, LongTextsRoundTrip) {
     EXPECT_EQ(platform::Cp936ToUtf8(*cp936), utf8);
 }
 
-TEST(CodePage, Utf16ToUtf8) {
-    using namespace std::string_literals;
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("W[a\0"s, Utf16Order::LittleEndian),
-              "\xE5\xAD\x97"
-              "a");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("[W\0a"s, Utf16Order::BigEndian),
-              "\xE5\xAD\x97"
-              "a");
-    // a surrogate pair, then an unpaired high and an unpaired low surrogate
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xD8\x3D\xDE\x00\xD8\x00\x00x\xDC\x00"s, Utf16Order::BigEndian),
-              "\xF0\x9F\x98\x80\xEF\xBF\xBDx\xEF\xBF\xBD");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("a\0b"s, Utf16Order::LittleEndian), "a");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xE9\x00"s, Utf16Order::LittleEndian), "\xC3\xA9");
-}
-
 TEST(CodePage, DetectFileEncoding) {
     using platform::FileEncoding;
     const struct {
@@ -196,17 +179,12 @@ TEST(CodePage, DetectFileEncoding) {
     for (const auto& c : cases) EXPECT_EQ(platform::DetectFileEncoding(c.bytes), c.encoding) << c.name;
 }
 
-TEST(CodePage, CharLengths) {
+TEST(CodePage, CharLength) {
     EXPECT_EQ(platform::Cp936CharLength("\xD7\xD6", 0), 2u);
     EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);     // a trail byte that looks like a letter
     EXPECT_EQ(platform::Cp936CharLength("\xD7\x7F", 0), 1u);  // 0x7F is no trail byte
     EXPECT_EQ(platform::Cp936CharLength("\xD7", 0), 1u);
     EXPECT_EQ(platform::Cp936CharLength("a\xD7\xD6", 1), 2u);
-    EXPECT_EQ(platform::Utf8CharLength("\xE5\xAD\x97"), 3u);
-    EXPECT_EQ(platform::Utf8CharLength("\xF0\x9F\x98\x80"), 4u);
-    EXPECT_EQ(platform::Utf8CharLength("\xE5\xAD"), 0u);
-    EXPECT_EQ(platform::Utf8CharLength("\xED\xA0\x80"), 0u);  // a surrogate
-    EXPECT_EQ(platform::Utf8CharLength(""), 0u);
 }
 
 }  // namespace
