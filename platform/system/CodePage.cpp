@@ -40,11 +40,11 @@ std::string FourBytes(std::uint32_t index) {
 // out).
 std::string Gb18030Bytes(char32_t c) {
     using namespace gb18030;
-    if (c >= 0x10000) return c <= 0x10FFFF ? FourBytes(kPlanesIndex + (c - 0x10000)) : "";
     const auto two = std::lower_bound(std::begin(kTwoByte), std::end(kTwoByte), c,
                                       [](const TwoByte& t, char32_t x) { return t.character < x; });
     if (two != std::end(kTwoByte) && two->character == c)
         return {static_cast<char>(two->code >> 8), static_cast<char>(two->code & 0xFF)};
+    if (c >= 0x10000) return c <= 0x10FFFF ? FourBytes(kPlanesIndex + (c - 0x10000)) : "";
     const auto run = std::upper_bound(std::begin(kFourByte), std::end(kFourByte), c,
                                       [](char32_t x, const FourByteRun& r) { return x < r.first; });
     if (run == std::begin(kFourByte) || c > std::prev(run)->last) return {};

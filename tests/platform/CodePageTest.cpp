@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "support/WindowsCp936.h"
+
 namespace {
 
 const std::optional<std::string> kFails;
@@ -122,14 +124,19 @@ TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
         {"U+4DAE at FE9F", "\xFE\x9F", "\xE4\xB6\xAE"},                                    // 䶮
         {"extension a in four bytes", "\x81\x39\xEE\x39", "\xE3\x90\x80"},                 // 㐀
         {"extension b", "\x95\x34\xCE\x36", "\xF0\xA0\xB3\x90"},                           // 𠳐
+        {"extension b at FE51, as GB 18030-2022 has it", "\xFE\x51", "\xF0\xA0\x82\x87"},  // 𠂇
+        {"FE51 takes its trail byte with it", "\xFE\x51Q", "\xF0\xA0\x82\x87Q"},
+        {"U+9FB4 at FE59", "\xFE\x59", "\xE9\xBE\xB4"},
+        {"a vertical form at A6D9", "\xA6\xD9", "\xEF\xB8\x90"},                           // U+FE10
         {"extension e", "\x99\x31\xC3\x34", "\xF0\xAC\x89\xBC"},                           // 𬉼
         {"between others", "a\x95\x34\xCE\x36\xD7\xD6", "a\xF0\xA0\xB3\x90\xE5\xAD\x97"},  // a𠳐字
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.cp936) << c.name;
 #ifdef _WIN32
-        // Windows' code page 936 reads FE50 to FEA0 as private use characters.
-        if (c.cp936.starts_with("\xFE")) continue;
+        // Windows' code page 936 reads the codes GBK leaves unassigned as
+        // private use characters.
+        if (testing_support::UnassignedCodes().contains(c.cp936.substr(0, 2))) continue;
 #endif
         EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
     }
@@ -139,6 +146,15 @@ TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
     // private use character of its own.)
     EXPECT_EQ(platform::Cp936ToUtf8("\xA2\xE3"), std::nullopt);
 #endif
+    // GB 18030-2005's four bytes of the characters that GB 18030-2022 moved
+    // into two (U+9FB4 to U+9FBB, U+FE10 to U+FE19, six of extension b):
+    // read too, written as GB 18030-2022 has them.
+    const Code older[] = {
+        {"U+9FB4", "\x82\x35\x90\x37", "\xE9\xBE\xB4"},      {"U+9FBB", "\x82\x35\x91\x34", "\xE9\xBE\xBB"},
+        {"U+FE10", "\x84\x31\x82\x36", "\xEF\xB8\x90"},      {"U+FE19", "\x84\x31\x83\x35", "\xEF\xB8\x99"},
+        {"U+20087", "\x95\x32\x90\x31", "\xF0\xA0\x82\x87"},
+    };
+    for (const auto& c : older) EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
     // Code page 936 alone has none of them.
     EXPECT_EQ(platform::Utf8ToCp936("\xE3\x91\x87", platform::Beyond936::None), std::nullopt);
     EXPECT_EQ(platform::Cp936ToUtf8("\x95\x34\xCE\x36", platform::Beyond936::None), std::nullopt);
