@@ -11,9 +11,7 @@
 namespace platform {
 
 Utf8Char DecodeUtf8Other(std::string_view text) {
-    if (text.empty()) return {};
     const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return {lead, 1};
     std::size_t n;
     unsigned char low = 0x80, high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF)

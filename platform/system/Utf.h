@@ -15,8 +15,8 @@ struct Utf8Char {
     std::size_t length = 0;
 };
 
-// DecodeUtf8's way for everything but ASCII and the three-byte characters of
-// Chinese text.
+// DecodeUtf8's way for a text that starts with a byte above ASCII, beyond the
+// three-byte characters of Chinese text.
 Utf8Char DecodeUtf8Other(std::string_view text);
 
 // The well-formed UTF-8 character that starts `text`, 1 to 4 bytes; length 0

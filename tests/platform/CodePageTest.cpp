@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/CodePage.h"
+#include "platform/system/CodePageSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     // A tag character (U+E003F) has no form in code page 936: it takes GB
     // 18030's bytes, it is not dropped.
     EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), "\xD7\xD6\xD3\x36\x9C\x31");
-    EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF", platform::Beyond936::None), std::nullopt);
+    EXPECT_EQ(platform::SystemUtf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), std::nullopt);
     // Overlong forms, surrogates and code points past U+10FFFF are invalid
     // UTF-8 byte by byte, whatever their shape.
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80"
@@ -106,8 +107,8 @@ TEST(CodePage, UserDefinedCharactersAreWindowsPrivateUseCharacters) {
     }
     // Beside the areas: a character of GBK's own, and a private use character
     // that Windows gives no user-defined code.
-    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");                               // 獱, GBK/3
-    EXPECT_EQ(platform::Utf8ToCp936("\xEF\xA3\xBF", platform::Beyond936::None), std::nullopt);  // U+F8FF
+    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");          // 獱, GBK/3
+    EXPECT_EQ(platform::SystemUtf8ToCp936("\xEF\xA3\xBF"), std::nullopt);  // U+F8FF
 }
 
 // Where code page 936 and GB 18030 part: every character code page 936 holds
@@ -156,8 +157,8 @@ TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
     };
     for (const auto& c : older) EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
     // Code page 936 alone has none of them.
-    EXPECT_EQ(platform::Utf8ToCp936("\xE3\x91\x87", platform::Beyond936::None), std::nullopt);
-    EXPECT_EQ(platform::Cp936ToUtf8("\x95\x34\xCE\x36", platform::Beyond936::None), std::nullopt);
+    EXPECT_EQ(platform::SystemUtf8ToCp936("\xE3\x91\x87"), std::nullopt);
+    EXPECT_EQ(platform::SystemCp936ToUtf8("\x95\x34\xCE\x36"), std::nullopt);
 }
 
 TEST(CodePage, LongTextsRoundTrip) {
@@ -168,6 +169,38 @@ TEST(CodePage, LongTextsRoundTrip) {
     EXPECT_EQ(cp936->size(), 300000u);
     EXPECT_EQ(platform::Cp936ToUtf8(*cp936), utf8);
 }
+
+#ifdef _WIN32
+// Windows' UTF-16 both ways: a lone surrogate has no bytes, and becomes one
+// '?' where the conversion replaces; a pair is one character.
+TEST(CodePage, Wide) {
+    const struct {
+        const char* name;
+        std::wstring wide;
+        std::optional<std::string> strict;
+        std::string replacing;
+    } cases[] = {
+        {"empty", L"", "", ""},
+        {"code page 936 and ascii", L"\u5B57x", "\xD7\xD6x", "\xD7\xD6x"},
+        {"a pair takes gb 18030's bytes", L"a\U00020CD0b",
+         "a\x95\x34\xCE\x36"
+         "b",
+         "a\x95\x34\xCE\x36"
+         "b"},
+        {"a lone high surrogate", {L'a', wchar_t(0xD840), L'b'}, kFails, "a?b"},
+        {"a lone low surrogate, last", {L'a', wchar_t(0xDCD0)}, kFails, "a?"},
+        {"two lone ones in a row", {wchar_t(0xDCD0), wchar_t(0xD840), L'\u5B57'}, kFails, "??\xD7\xD6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::WideToCp936(c.wide), c.strict) << c.name;
+        EXPECT_EQ(platform::WideToCp936Replacing(c.wide), c.replacing) << c.name;
+        if (c.strict) {
+            EXPECT_EQ(platform::Cp936ToWideReplacing(*c.strict), c.wide) << c.name;
+        }
+    }
+    EXPECT_EQ(platform::Cp936ToWideReplacing("\xD7"), L"\uFFFD");
+}
+#endif
 
 TEST(CodePage, DetectFileEncoding) {
     using platform::FileEncoding;
