@@ -154,33 +154,20 @@ std::size_t FirstLoneSurrogate(std::wstring_view text) {
     return text.size();
 }
 
-// Windows' UTF-16 to code page 936 through UTF-8, a part at a time between
-// lone surrogates (Utf8FromWide would make them U+FFFD, which GB 18030 has
-// bytes for): each becomes `replacement`, or where there is none the whole
-// fails.
-std::optional<std::string> FromWide(std::wstring_view text, const char* replacement) {
-    std::string out;
-    for (;;) {
-        const std::size_t lone = FirstLoneSurrogate(text);
-        const std::string utf8 = Utf8FromWide(text.substr(0, lone));
-        const auto part = replacement ? Utf8ToCp936Replacing(utf8) : Utf8ToCp936(utf8);
-        if (!part) return std::nullopt;
-        out += *part;
-        if (lone == text.size()) return out;
-        if (!replacement) return std::nullopt;
-        out += replacement;
-        text.remove_prefix(lone + 1);
-    }
-}
-
 }  // namespace
 
+// Through UTF-8, where Utf8FromWide would make a lone surrogate U+FFFD, which
+// GB 18030 has bytes for.
 std::optional<std::string> WideToCp936(std::wstring_view text) {
-    return FromWide(text, nullptr);
+    if (FirstLoneSurrogate(text) < text.size()) return std::nullopt;
+    return Utf8ToCp936(Utf8FromWide(text));
 }
 
 std::string WideToCp936Replacing(std::wstring_view text) {
-    return *FromWide(text, "?");
+    std::string out;
+    for (std::size_t lone; (lone = FirstLoneSurrogate(text)) < text.size(); text.remove_prefix(lone + 1))
+        out += Utf8ToCp936Replacing(Utf8FromWide(text.substr(0, lone))) + '?';
+    return out + Utf8ToCp936Replacing(Utf8FromWide(text));
 }
 
 #endif
