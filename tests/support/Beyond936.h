@@ -18,7 +18,9 @@ inline constexpr Beyond936 kBeyond936[] = {
     {"two bytes of GB 18030", u"\u3447", "\xFE\x56", "27277"},                // 㑇
     {"the last of GB 18030's two-byte row", u"\u4DAE", "\xFE\x9F", "43430"},  // 䶮
     {"extension B, four bytes", u"\U00020CD0", "\x95\x34\xCE\x36", "67027"},  // 𠳐
-    {"extension E, four bytes", u"\U0002C27C", "\x99\x31\xC3\x34", "91814"},  // 𬉼
+    // In no row of the shipped table: the code is this row's own.
+    {"extension B at FE51, as GB 18030-2022 has it", u"\U00020087", "\xFE\x51", "20200"},  // 𠂇
+    {"extension E, four bytes", u"\U0002C27C", "\x99\x31\xC3\x34", "91814"},               // 𬉼
 };
 
 }  // namespace testing_support

@@ -69,6 +69,29 @@ std::string ReplacingFromUtf8(std::string_view text) {
     return out;
 }
 
+// `text` with GB 18030-2005's four bytes of each character that the 2022
+// edition moved into two made those two: how it goes back once read.
+std::string As2022(std::string_view text) {
+    static const std::map<std::string, std::string, std::less<>> moved = {
+        {"\x82\x35\x90\x37", "\xFE\x59"}, {"\x82\x35\x90\x38", "\xFE\x61"}, {"\x82\x35\x90\x39", "\xFE\x66"},
+        {"\x82\x35\x91\x30", "\xFE\x67"}, {"\x82\x35\x91\x31", "\xFE\x6D"}, {"\x82\x35\x91\x32", "\xFE\x7E"},
+        {"\x82\x35\x91\x33", "\xFE\x90"}, {"\x82\x35\x91\x34", "\xFE\xA0"}, {"\x84\x31\x82\x36", "\xA6\xD9"},
+        {"\x84\x31\x82\x37", "\xA6\xDB"}, {"\x84\x31\x82\x38", "\xA6\xDA"}, {"\x84\x31\x82\x39", "\xA6\xDC"},
+        {"\x84\x31\x83\x30", "\xA6\xDD"}, {"\x84\x31\x83\x31", "\xA6\xDE"}, {"\x84\x31\x83\x32", "\xA6\xDF"},
+        {"\x84\x31\x83\x33", "\xA6\xEC"}, {"\x84\x31\x83\x34", "\xA6\xED"}, {"\x84\x31\x83\x35", "\xA6\xF3"},
+        {"\x95\x32\x90\x31", "\xFE\x51"}, {"\x95\x32\x90\x33", "\xFE\x52"}, {"\x95\x32\x97\x30", "\xFE\x53"},
+        {"\x95\x36\xB9\x37", "\xFE\x6C"}, {"\x96\x30\xBA\x35", "\xFE\x76"}, {"\x96\x35\xB6\x30", "\xFE\x91"},
+    };
+    std::string out;
+    while (!text.empty()) {
+        const auto it = moved.find(text.substr(0, 4));
+        const std::size_t n = it != moved.end() ? 4 : Cp936Characters(text.substr(0, 4)).front().size();
+        out += it != moved.end() ? it->second : std::string(text.substr(0, n));
+        text.remove_prefix(n);
+    }
+    return out;
+}
+
 std::string CheckFromCp936(std::string_view text) {
     const auto strict = platform::Cp936ToUtf8(text);
     const std::string replacing = platform::Cp936ToUtf8Replacing(text);
@@ -80,7 +103,7 @@ std::string CheckFromCp936(std::string_view text) {
     if (*strict != replacing)
         return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + " but the replacing one [" +
                Hex(replacing) + "]";
-    if (const auto back = platform::Utf8ToCp936(*strict); back != std::string(text))
+    if (const auto back = platform::Utf8ToCp936(*strict); back != As2022(text))
         return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + ", which goes back as " + Show(back);
     return {};
 }

@@ -22,8 +22,8 @@
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
 #include "platform/system/ProgramFile.h"
+#include "platform/system/Utf.h"
 #include "support/FormFacts.h"
-#include "windows/Utf8.h"
 
 namespace win32_test {
 
@@ -38,7 +38,7 @@ inline std::wstring ProgramDirectory() {
 }
 
 inline std::string FactsPath() {
-    return Utf8(ProgramDirectory()) + "Unit1.facts.txt";
+    return platform::Utf8FromWide(ProgramDirectory()) + "Unit1.facts.txt";
 }
 
 inline std::wstring TextOf(HWND window) {

@@ -136,9 +136,9 @@ TEST_F(FormsTest, TheResultLabelDrawsACharacterBeyondTheBmpWhole) {
     const auto beyond = inkOf(kBeyondBmp);
     LOGFONTW fallback{};
     GetObjectW(form_->FallbackFontFor(*form_->d2), sizeof fallback, &fallback);
-    RecordProperty("face", Utf8(fallback.lfFaceName));
-    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << Utf8(fallback.lfFaceName);
-    EXPECT_NE(beyond.second, missing.second) << Utf8(fallback.lfFaceName);
+    RecordProperty("face", platform::Utf8FromWide(fallback.lfFaceName));
+    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << platform::Utf8FromWide(fallback.lfFaceName);
+    EXPECT_NE(beyond.second, missing.second) << platform::Utf8FromWide(fallback.lfFaceName);
 }
 
 TEST_F(FormsTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox) {
@@ -226,12 +226,13 @@ TEST_F(FormsTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown) {
                 }
             }
         }
-        EXPECT_FALSE(differsAbove) << Utf8(c.caption);
+        EXPECT_FALSE(differsAbove) << platform::Utf8FromWide(c.caption);
         if (c.key < 0) {
-            EXPECT_GT(underLeft, underRight) << Utf8(c.caption) << ": nothing is underlined";
+            EXPECT_GT(underLeft, underRight)
+                << platform::Utf8FromWide(c.caption) << ": nothing is underlined";
         } else {
-            EXPECT_EQ(underLeft, before.cx) << Utf8(c.caption);
-            EXPECT_EQ(underRight, through.cx - 1) << Utf8(c.caption);
+            EXPECT_EQ(underLeft, before.cx) << platform::Utf8FromWide(c.caption);
+            EXPECT_EQ(underRight, through.cx - 1) << platform::Utf8FromWide(c.caption);
         }
     }
 }
