@@ -8,8 +8,9 @@ namespace cli {
 
 std::optional<std::string> PatternPlaces(std::string_view pattern) {
     const auto place = [](char c) { return (c >= '0' && c <= '9') || c == '?'; };
-    const std::string places =
-        pattern.size() == 6 && pattern[4] == '.' ? Places(pattern) : std::string(pattern);
+    // one point, only before the fifth place: 4744.7
+    std::string places(pattern);
+    if (places.size() == 6 && places[4] == '.') places.erase(4, 1);
     if (places.empty() || places.size() > 5 || !std::all_of(places.begin(), places.end(), place))
         return std::nullopt;
     return places;

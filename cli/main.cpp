@@ -50,6 +50,22 @@ int UsageError(std::string_view what) {
     return cli::kUsage;
 }
 
+int OutputFailed(const cli::OutputError& error) {
+    cli::WriteError(std::string("quorvane-cli: standard output: ") + error.what());
+    return cli::kIoError;
+}
+
+int Print(std::string_view text) {
+    try {
+        cli::Output out;
+        out.Add(text);
+        out.Flush();
+        return 0;
+    } catch (const cli::OutputError& error) {
+        return OutputFailed(error);
+    }
+}
+
 int Run(std::span<const std::string> args) {
     std::string command, table;
     bool chars = false;
@@ -72,15 +88,9 @@ int Run(std::span<const std::string> args) {
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "--help") {
-            cli::Output out;
-            out.Add(std::string(kUsage) + std::string(kHelp));
-            out.Flush();
-            return 0;
+            return Print(std::string(kUsage) + std::string(kHelp));
         } else if (arg == "--version") {
-            cli::Output out;
-            out.Add("quorvane-cli " QUORVANE_VERSION "\n");
-            out.Flush();
-            return 0;
+            return Print("quorvane-cli " QUORVANE_VERSION "\n");
         } else if (arg == "--table" || arg.starts_with("--table=")) {
             if (arg == "--table" && i + 1 == args.size()) return UsageError("--table needs a FILE");
             table = arg == "--table" ? args[++i] : arg.substr(8);
@@ -128,8 +138,7 @@ int Run(std::span<const std::string> args) {
         cli::WriteError(std::string("quorvane-cli: ") + error.what());
         return cli::kNoInput;
     } catch (const cli::OutputError& error) {
-        cli::WriteError(std::string("quorvane-cli: standard output: ") + error.what());
-        return cli::kIoError;
+        return OutputFailed(error);
     }
 }
 

@@ -106,6 +106,8 @@ with tempfile.TemporaryDirectory() as scratch:
         ("find without a pattern", ["find"], b"", b"", USAGE, "needs a PATTERN"),
         ("six places", ["find", "123456"], b"", b"", USAGE, "not a code pattern: 123456"),
         ("a letter in a pattern", ["find", "4a"], b"", b"", USAGE, "not a code pattern: 4a"),
+        *((f"a point misplaced: {p}", ["find", p], b"", b"", USAGE, f"not a code pattern: {p}")
+          for p in ("47.4.7", ".474.7", "4744..", "4744.", "4744.77", "474.47")),
         ("an option of the other command", ["find", "--json", "1"], b"", b"", USAGE, "options of code"),
         ("--table without its file", ["code", "--table"], b"", b"", USAGE, "--table needs a FILE"),
         # the table
@@ -126,11 +128,12 @@ with tempfile.TemporaryDirectory() as scratch:
             failures.append(f"{name}: {args!r} gave status {code}, output {out.decode('utf-8', 'replace')!r}, "
                             f"error output {err!r}")
 
-    # A full disk is said, with EX_IOERR.
-    with open("/dev/full", "wb") as full:
-        _, code, err = run(["find", "?"], stdout=full)
-    if code != IOERR or "standard output: No space left on device" not in err:
-        failures.append(f"output to /dev/full: status {code}, error output {err!r}")
+    # A full disk is said, with EX_IOERR, whatever is written.
+    for args in (["find", "?"], ["--help"], ["--version"]):
+        with open("/dev/full", "wb") as full:
+            _, code, err = run(args, stdout=full)
+        if code != IOERR or "standard output: No space left on device" not in err:
+            failures.append(f"{args!r} to /dev/full: status {code}, error output {err!r}")
 
 
 def characters():
