@@ -13,9 +13,13 @@ namespace platform {
 #ifdef QUORVANE_COUNT_SEARCHES
 namespace {
 thread_local std::uint64_t searched = 0;
-}
+thread_local std::uint64_t searches = 0;
+}  // namespace
 std::uint64_t SearchedBytes() {
     return searched;
+}
+std::uint64_t Searches() {
+    return searches;
 }
 #endif
 
@@ -27,6 +31,7 @@ namespace {
 void Searched([[maybe_unused]] std::size_t bytes) {
 #ifdef QUORVANE_COUNT_SEARCHES
     searched += bytes;
+    ++searches;
 #endif
 }
 
@@ -123,8 +128,17 @@ private:
     std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const;
     std::optional<std::string_view> WalkLines(std::size_t body, std::string_view key) const;
 
+    // The first place of a byte at or after `from`, found by memchr and kept:
+    // each line break is searched for once, however often its line is asked.
+    struct Found {
+        std::size_t from = 1;
+        std::size_t at = 0;
+    };
+    std::size_t Next(char c, std::size_t pos, Found& found) const;
+
     std::string_view text_;
     Charset charset_;
+    mutable Found cr_, lf_;
 };
 
 // Whether `pos` is the first non-blank byte of its line. Blanks and line
@@ -135,12 +149,14 @@ bool Scanner::StartsLine(std::size_t pos) const {
     return pos == 0 || IsLineBreak(text_[pos - 1]);
 }
 
+std::size_t Scanner::Next(char c, std::size_t pos, Found& found) const {
+    if (pos < found.from || pos > found.at) found = {pos, std::min(FindByte(text_, c, pos), text_.size())};
+    return found.at;
+}
+
 std::size_t Scanner::LineEnd(std::size_t pos) const {
-    const auto end = std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos, text_.size())),
-                                  text_.end(), IsLineBreak);
-    const auto at = static_cast<std::size_t>(end - text_.begin());
-    Searched(std::min(at + 1, text_.size()) - std::min(pos, text_.size()));
-    return at;
+    pos = std::min(pos, text_.size());
+    return std::min(Next('\r', pos, cr_), Next('\n', pos, lf_));
 }
 
 std::string_view Scanner::HeaderName(std::size_t bracket) const {
@@ -155,10 +171,11 @@ std::string_view Scanner::HeaderName(std::size_t bracket) const {
 // Where the lines of the first section named `section` begin.
 std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const {
     for (std::size_t from = 0;;) {
-        const std::size_t bracket = text_.find('[', from);
+        const std::size_t bracket = FindByte(text_, '[', from);
         if (bracket == text_.npos) break;
-        from = bracket + 1;
         if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_)) return LineEnd(bracket);
+        // no other header in the rest of its line
+        from = LineEnd(bracket);
     }
     return std::nullopt;
 }
@@ -193,15 +210,16 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 // starts with no blank. Only the places that hold its first byte are looked
 // at, and the '[' before them, which may start the next section.
 std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
+    // After a place that does not start a line, or whose line is not the
+    // key's, the search goes on from the end of that line: each line costs a
+    // few searches, however often it holds the byte searched for.
     std::size_t bracket = FindByte(text_, '[', body);
-    for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;) {
+    for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;
+         pos = FindByte(text_, key.front(), LineEnd(pos))) {
         // the next section's header, if it comes first
-        for (; bracket <= pos; bracket = FindByte(text_, '[', bracket + 1))
+        for (; bracket <= pos; bracket = FindByte(text_, '[', LineEnd(bracket)))
             if (StartsLine(bracket)) return std::nullopt;
-        if (!StartsLine(pos)) {
-            pos = FindByte(text_, key.front(), pos + 1);
-            continue;
-        }
+        if (!StartsLine(pos)) continue;
         // Only a place that starts a line is compared: comparing a long key
         // at every place of a long line that nearly holds it would be
         // quadratic. Without a line break in the key, the compare stops
@@ -214,7 +232,6 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
         if (same.first == key.end() && same.second != text_.end() &&
             (*same.second == '=' || IsBlank(*same.second)))
             if (auto value = ValueAt(pos, key)) return value;
-        pos = FindByte(text_, key.front(), pos + 1);
     }
     return std::nullopt;
 }

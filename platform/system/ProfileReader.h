@@ -92,9 +92,11 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 
 #ifdef QUORVANE_COUNT_SEARCHES
 // A seam for the tests alone, never built into the program: how many bytes
-// this thread's reader searches have gone through so far, so that the cost of
-// a query can be counted instead of timed.
+// this thread's reader searches have gone through so far, and in how many
+// searches (each a call with a cost of its own), so that the cost of a query
+// can be counted instead of timed.
 std::uint64_t SearchedBytes();
+std::uint64_t Searches();
 #endif
 
 }  // namespace platform
