@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Console.h"
 
+#include "platform/system/FileBytes.h"
+
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -43,8 +44,8 @@ bool IsConsole(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-std::string WindowsReason(DWORD error) {
-    return std::system_category().message(static_cast<int>(error));
+std::string platform::SystemErrorText(DWORD error) {
+    return platform::SystemErrorText(error);
 }
 
 // Writes UTF-8 text to a standard handle: to a console as UTF-16, so that
@@ -79,14 +80,14 @@ void Output::Write(std::string_view text) {
     DWORD error = 0;
     if (!WriteHandle(STD_OUTPUT_HANDLE, text, error)) {
         if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) EndQuietly();
-        throw OutputError(WindowsReason(error));
+        throw OutputError(platform::SystemErrorText(error));
     }
 #else
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EPIPE) EndQuietly();
-        if (n < 0) throw OutputError(std::strerror(errno));
+        if (n < 0) throw OutputError(platform::SystemErrorText(static_cast<unsigned long>(errno)));
         done += static_cast<std::size_t>(n);
     }
 #endif
@@ -123,7 +124,7 @@ std::size_t ReadInput(char* buffer, std::size_t size) {
         const auto room = static_cast<DWORD>(std::min<std::size_t>(size / 3, 1024) - count);
         DWORD n = 0;
         if (!ReadConsoleW(handle, wide + count, room, &n, nullptr))
-            throw std::runtime_error(WindowsReason(GetLastError()));
+            throw std::runtime_error(platform::SystemErrorText(GetLastError()));
         count += n;
         std::wstring_view text(wide, count);
         if (const auto z = text.find(L'\x1A'); z != text.npos) text = text.substr(0, z), ended = true;
@@ -140,14 +141,15 @@ std::size_t ReadInput(char* buffer, std::size_t size) {
         const DWORD error = GetLastError();
         // The writer of a pipe has closed it: the input's end.
         if (error == ERROR_BROKEN_PIPE) return 0;
-        throw std::runtime_error(WindowsReason(error));
+        throw std::runtime_error(platform::SystemErrorText(error));
     }
     return n;
 #else
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, buffer, size);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw std::runtime_error(std::strerror(errno));
+        if (errno != EINTR)
+            throw std::runtime_error(platform::SystemErrorText(static_cast<unsigned long>(errno)));
     }
 #endif
 }

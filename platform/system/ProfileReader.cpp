@@ -113,7 +113,7 @@ public:
     Scanner(std::string_view text, Charset charset) : text_(text), charset_(charset) {}
 
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
-    void Walk(std::string_view section, const ProfileRowVisitor& visit) const;
+    bool Walk(std::string_view section, const ProfileRowVisitor& visit) const;
 
 private:
     bool StartsLine(std::size_t pos) const;
@@ -259,13 +259,14 @@ std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string
     return value;
 }
 
-void Scanner::Walk(std::string_view section, const ProfileRowVisitor& visit) const {
+bool Scanner::Walk(std::string_view section, const ProfileRowVisitor& visit) const {
     const auto body = SectionBody(section);
-    if (!body) return;
+    if (!body) return false;
     ForEachLine(*body, [&](std::size_t pos) {
         if (const auto line = KeyAt(pos)) visit(line->first, ValueFrom(line->second));
         return false;
     });
+    return true;
 }
 
 std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) const {
@@ -331,17 +332,17 @@ std::optional<std::string> FindValue(std::string_view content, std::string_view 
 
 // Walks `section` of the UTF-8 text `text`, its keys and values in code page
 // 936; a key that code page 936 cannot represent is no key any search finds.
-void WalkUtf8(std::string_view text, std::string_view section, const ProfileRowVisitor& visit) {
+bool WalkUtf8(std::string_view text, std::string_view section, const ProfileRowVisitor& visit) {
     const auto section8 = Cp936ToUtf8(section);
-    if (!section8) return;
-    Scanner(text, Charset::Utf8).Walk(*section8, [&](std::string_view key, std::string_view value) {
-        if (const auto key936 = Utf8ToCp936(key)) visit(*key936, Utf8ToCp936Replacing(value));
-    });
+    return section8 &&
+           Scanner(text, Charset::Utf8).Walk(*section8, [&](std::string_view key, std::string_view value) {
+               if (const auto key936 = Utf8ToCp936(key)) visit(*key936, Utf8ToCp936Replacing(value));
+           });
 }
 
 }  // namespace
 
-void ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit) {
+bool ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit) {
     const FileEncoding encoding = DetectFileEncoding(content);
     const std::string_view text = content.substr(MarkLength(encoding));
     switch (encoding) {
@@ -356,8 +357,8 @@ void ForEachProfileRow(std::string_view content, std::string_view section, const
         case FileEncoding::Cp936OrUtf8:
             break;
     }
-    Scanner(text, Charset::Cp936).Walk(section, visit);
-    if (encoding == FileEncoding::Cp936OrUtf8) WalkUtf8(text, section, visit);
+    const bool found = Scanner(text, Charset::Cp936).Walk(section, visit);
+    return (encoding == FileEncoding::Cp936OrUtf8 && WalkUtf8(text, section, visit)) || found;
 }
 
 std::string FoldedProfileKey(std::string_view key) {
@@ -390,19 +391,30 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
                               const TableLimits& limits) {
     std::optional<std::string> value;
     try {
-        if (const auto bytes = ReadRegularFile(file, limits.size)) {
-            const std::string_view content = bytes->View();
-            const auto marked = MarkedEncoding(content);
-            const bool utf16 =
-                marked == FileEncoding::Utf16LittleEndian || marked == FileEncoding::Utf16BigEndian;
-            if (!utf16 || content.size() <= limits.utf16Size)
-                value = FindValue(content, section, key, bufferSize);
-        }
+        if (const auto table = ReadTableFile(file, limits); table.bytes)
+            value = FindValue(table.bytes->View(), section, key, bufferSize);
     } catch (const std::bad_alloc&) {
         // A table this machine has no memory for is a table that cannot be read.
         value.reset();
     }
     return CutToBuffer(value ? std::string_view(*value) : defaultText, bufferSize);
+}
+
+TableFile ReadTableFile(const std::filesystem::path& file, const TableLimits& limits) {
+    TableFile table;
+    try {
+        table.bytes = ReadRegularFile(file, limits.size, &table.why);
+    } catch (const std::bad_alloc&) {
+        table.why = "too large for the memory left";
+    }
+    if (!table.bytes) return table;
+    const auto marked = MarkedEncoding(table.bytes->View());
+    if ((marked == FileEncoding::Utf16LittleEndian || marked == FileEncoding::Utf16BigEndian) &&
+        table.bytes->View().size() > limits.utf16Size) {
+        table.bytes.reset();
+        table.why = "a UTF-16 table " + LargerThan(limits.utf16Size);
+    }
+    return table;
 }
 
 }  // namespace platform

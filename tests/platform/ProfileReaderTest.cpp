@@ -240,3 +240,34 @@ TEST(ReadProfileString, CutsAUtf8ValueAsIfConvertedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadTableFile, ReadsATableOrTellsWhyNot) {
+    const testing_support::TempDir dir;
+    const auto table = dir.Write("MB.ini", "[haoma]\r\n" ZI "=1\r\n");
+    EXPECT_EQ(platform::ReadTableFile(table).bytes->View(), "[haoma]\r\n" ZI "=1\r\n");
+    const auto absent = platform::ReadTableFile(dir.path() / "absent.ini");
+    EXPECT_FALSE(absent.bytes);
+    EXPECT_FALSE(absent.why.empty());
+    const platform::TableLimits limits{std::uint64_t{4} << 20, std::uint64_t{1} << 20};
+    const auto large = platform::ReadTableFile(dir.Write("large.ini", std::string(2 << 20, 'x')), limits);
+    ASSERT_TRUE(large.bytes);
+    const auto utf16 =
+        platform::ReadTableFile(dir.Write("utf16.ini", "\xFF\xFE" + std::string(2 << 20, 'x')), limits);
+    EXPECT_FALSE(utf16.bytes);
+    EXPECT_EQ(utf16.why, "a UTF-16 table larger than 1 MiB");
+    const auto huge = platform::ReadTableFile(dir.Write("huge.ini", std::string(5 << 20, 'x')), limits);
+    EXPECT_EQ(huge.why, "larger than 4 MiB");
+}
+
+TEST(ForEachProfileRow, TellsWhetherTheSectionIsThere) {
+    const auto none = [](std::string_view, std::string_view) {};
+    EXPECT_TRUE(platform::ForEachProfileRow("[haoma]", "haoma", none));
+    EXPECT_TRUE(platform::ForEachProfileRow("\xEF\xBB\xBF[HaoMa]\r\nx=1", "haoma", none));
+    EXPECT_TRUE(platform::ForEachProfileRow(Utf16(u"[haoma]\r\n", false), "haoma", none));
+    EXPECT_FALSE(platform::ForEachProfileRow("[other]\r\nhaoma=1\r\n", "haoma", none));
+    EXPECT_FALSE(platform::ForEachProfileRow("", "haoma", none));
+}
+
+}  // namespace

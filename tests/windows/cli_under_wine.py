@@ -56,6 +56,17 @@ with tempfile.TemporaryDirectory(dir=build) as scratch:
         if not right or done.returncode != status or error not in err:
             failures.append(f"{args!r}: status {done.returncode}, output {got!r}, error output {err!r}")
 
+    # A full disk: the system's reason in UTF-8 like the rest, on the one line.
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run([wine, copy, "code", "好"], stdout=full, stderr=subprocess.PIPE, timeout=120)
+    try:
+        err = done.stderr.decode("utf-8")
+    except UnicodeDecodeError:
+        err = repr(done.stderr)
+    if done.returncode != 74 or not re.fullmatch(r"quorvane-cli: standard output: [^\r\n]+\n", err):
+        failures.append(f"to a full disk: status {done.returncode}, error output {err!r}")
+
+
 def read_until_quiet(fd, seconds):
     """What comes from the terminal until nothing has come for `seconds`, or
     its program has ended."""
