@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include "lookup/CodeTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "lookup/QueryCode.h"
+#include "platform/system/ProfileReader.h"
+
+namespace lookup {
+
+namespace {
+
+std::string Utf8Name(const std::filesystem::path& file) {
+    const std::u8string name = file.u8string();
+    return {name.begin(), name.end()};
+}
+
+constexpr bool IsAsciiLetter(unsigned char c) {
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
+
+// FNV-1a of the key with every ASCII letter byte in lower case: the keys the
+// reader takes for one (FoldedProfileKey) hash alike.
+std::size_t Hash(std::string_view key) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        hash = (hash ^ (IsAsciiLetter(u) ? u | 0x20 : u)) * 1099511628211u;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;
+    const bool letters = std::any_of(a.begin(), a.end(), [](char c) { return IsAsciiLetter(c); });
+    return letters && platform::FoldedProfileKey(a) == platform::FoldedProfileKey(b);
+}
+
+}  // namespace
+
+CodeTable::CodeTable(const std::filesystem::path& file) {
+    using Kind = TableError::Kind;
+    if (file.empty())
+        throw TableError(Kind::Unread, "the program's own file name, beside which MB.ini lies, is unknown");
+    const auto table = platform::ReadTableFile(file);
+    if (!table.bytes) throw TableError(Kind::Unread, Utf8Name(file) + ": " + table.why);
+    try {
+        const std::string_view content = table.bytes->View();
+        // about the rows' size, in a table of code page 936
+        rows_.reserve(content.size() + 64);
+        slots_.assign(64, 0);
+        const bool section = platform::ForEachProfileRow(
+            content, kTableSection, [&](std::string_view key, std::string_view value) { Add(key, value); });
+        if (!section)
+            throw TableError(Kind::NotCodeTable, Utf8Name(file) + ": not a code table: it has no section [" +
+                                                     std::string(kTableSection) + "]");
+    } catch (const std::bad_alloc&) {
+        throw TableError(Kind::Unread, Utf8Name(file) + ": too large for the memory left");
+    } catch (const std::length_error&) {
+        throw TableError(Kind::Unread, Utf8Name(file) + ": too large for the memory left");
+    }
+}
+
+CodeTable::Row CodeTable::RowAt(std::size_t at) const {
+    std::size_t keySize = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(rows_[at++]);
+        keySize |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) break;
+    }
+    const std::string_view key(rows_.data() + at, keySize);
+    const char* value = key.data() + keySize;
+    const auto* end = static_cast<const char*>(std::memchr(value, '\0', rows_.size() - at - keySize));
+    return {key, std::string_view(value, static_cast<std::size_t>(end - value)),
+            static_cast<std::size_t>(end + 1 - rows_.data())};
+}
+
+std::size_t CodeTable::SlotOf(std::string_view key) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask)
+        if (slots_[slot] == 0 || SameKey(RowAt(slots_[slot] - 1).key, key)) return slot;
+}
+
+void CodeTable::Grow() {
+    std::vector<std::uint32_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    for (const std::uint32_t place : old)
+        if (place != 0) slots_[SlotOf(RowAt(place - 1).key)] = place;
+}
+
+void CodeTable::Add(std::string_view key, std::string_view value) {
+    const std::size_t slot = SlotOf(key);
+    // a repeated key: its first row counts
+    if (slots_[slot] != 0) return;
+    if (rows_.size() >= std::numeric_limits<std::uint32_t>::max() - key.size() - value.size() - 8)
+        throw std::bad_alloc();
+    slots_[slot] = static_cast<std::uint32_t>(rows_.size() + 1);
+    std::size_t size = key.size();
+    for (; size >= 0x80; size >>= 7) rows_ += static_cast<char>(0x80 | (size & 0x7F));
+    rows_ += static_cast<char>(size);
+    rows_ += key;
+    rows_ += value;
+    rows_ += '\0';
+    // at most three quarters full
+    if (++count_ * 4 > slots_.size() * 3) Grow();
+}
+
+std::optional<std::string_view> CodeTable::Find(std::string_view key) const {
+    const std::uint32_t place = slots_[SlotOf(key)];
+    if (place == 0) return std::nullopt;
+    return RowAt(place - 1).value;
+}
+
+std::vector<std::string_view> Codes(std::string_view value) {
+    std::vector<std::string_view> codes;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (auto i = value.begin(); i != value.end();) {
+        const auto begin = std::find_if_not(i, value.end(), blank);
+        i = std::find_if(begin, value.end(), blank);
+        if (begin != i) codes.emplace_back(begin, i);
+    }
+    return codes;
+}
+
+std::string Places(std::string_view code) {
+    std::string places(code);
+    std::erase(places, '.');
+    return places;
+}
+
+std::optional<CodePattern> CodePattern::Parse(std::string_view pattern) {
+    const auto place = [](char c) { return (c >= '0' && c <= '9') || c == '?'; };
+    // one point, only before the fifth place: 4744.7
+    std::string places(pattern);
+    if (places.size() == 6 && places[4] == '.') places.erase(4, 1);
+    if (places.empty() || places.size() > 5 || !std::all_of(places.begin(), places.end(), place))
+        return std::nullopt;
+    return CodePattern(std::move(places));
+}
+
+CodePattern::Match CodePattern::Of(std::string_view value) const {
+    Match best = Match::None;
+    for (const auto code : Codes(value)) {
+        const std::string places = Places(code);
+        const auto same = [&](std::size_t n) {
+            return std::equal(places_.begin(), places_.begin() + static_cast<std::ptrdiff_t>(n),
+                              places.begin(), [](char p, char c) { return p == '?' || p == c; });
+        };
+        if (places_.size() <= places.size() && same(places_.size())) return Match::Full;
+        // four places known, the fifth not
+        if (places_.size() == 5 && places.size() == 4 && same(4)) best = Match::FourKnown;
+    }
+    return best;
+}
+
+}  // namespace lookup
