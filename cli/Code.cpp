@@ -299,7 +299,7 @@ std::vector<std::string> ShownCodes(std::string_view value, const Options& optio
     for (const auto code : lookup::Codes(text)) {
         std::string places = options.four || options.dotted ? lookup::Places(code) : std::string(code);
         if (options.four && places.size() > 4) places.resize(4);
-        if (options.dotted && places.size() == 5) places.insert(4, ".");
+        if (options.dotted && places.size() == 5) places = places.substr(0, 4) + '.' + places.back();
         // 80200 80207 is 8020 once
         if (std::find(shown.begin(), shown.end(), places) == shown.end()) shown.push_back(std::move(places));
         if (options.first) break;

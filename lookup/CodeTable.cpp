@@ -2,6 +2,7 @@
 #include "lookup/CodeTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -22,22 +23,30 @@ constexpr bool IsAsciiLetter(unsigned char c) {
     return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
-// FNV-1a of the key with every ASCII letter byte in lower case: the keys the
+constexpr char FoldAny(char c) {
+    return IsAsciiLetter(static_cast<unsigned char>(c)) ? static_cast<char>(c | 0x20) : c;
+}
+
+// FNV-1a, mixed at its end, of the key with every ASCII letter byte in lower case: the keys the
 // reader takes for one (FoldedProfileKey) hash alike.
 std::size_t Hash(std::string_view key) {
     std::uint64_t hash = 14695981039346656037u;
     for (const char c : key) {
-        const auto u = static_cast<unsigned char>(c);
-        hash = (hash ^ (IsAsciiLetter(u) ? u | 0x20 : u)) * 1099511628211u;
+        hash = (hash ^ static_cast<unsigned char>(FoldAny(c))) * 1099511628211u;
     }
-    return static_cast<std::size_t>(hash ^ (hash >> 29));
+    // its high bits mixed into the low ones, which pick the slot
+    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDu;
+    return static_cast<std::size_t>(hash ^ (hash >> 33));
 }
 
 bool SameKey(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a == b) return true;
-    const bool letters = std::any_of(a.begin(), a.end(), [](char c) { return IsAsciiLetter(c); });
-    return letters && platform::FoldedProfileKey(a) == platform::FoldedProfileKey(b);
+    // Folding every letter byte, a trail byte's too, makes keys equal that the
+    // reader may still tell apart, never the other way round.
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return FoldAny(x) == FoldAny(y); }) &&
+           platform::FoldedProfileKey(a) == platform::FoldedProfileKey(b);
 }
 
 }  // namespace
@@ -52,7 +61,8 @@ CodeTable::CodeTable(const std::filesystem::path& file) {
         const std::string_view content = table.bytes->View();
         // about the rows' size, in a table of code page 936
         rows_.reserve(content.size() + 64);
-        slots_.assign(64, 0);
+        // room for a row in each 8 bytes, the shipped table's
+        slots_.assign(std::bit_ceil(std::max<std::size_t>(content.size() / 6, 64)), 0);
         const bool section = platform::ForEachProfileRow(
             content, kTableSection, [&](std::string_view key, std::string_view value) { Add(key, value); });
         if (!section)
@@ -65,16 +75,21 @@ CodeTable::CodeTable(const std::filesystem::path& file) {
     }
 }
 
-CodeTable::Row CodeTable::RowAt(std::size_t at) const {
+std::string_view CodeTable::KeyAt(std::size_t at) const {
     std::size_t keySize = 0;
     for (int shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(rows_[at++]);
         keySize |= static_cast<std::size_t>(byte & 0x7F) << shift;
         if (byte < 0x80) break;
     }
-    const std::string_view key(rows_.data() + at, keySize);
-    const char* value = key.data() + keySize;
-    const auto* end = static_cast<const char*>(std::memchr(value, '\0', rows_.size() - at - keySize));
+    return {rows_.data() + at, keySize};
+}
+
+CodeTable::Row CodeTable::RowAt(std::size_t at) const {
+    const std::string_view key = KeyAt(at);
+    const char* value = key.data() + key.size();
+    const auto* end =
+        static_cast<const char*>(std::memchr(value, '\0', rows_.size() - (value - rows_.data())));
     return {key, std::string_view(value, static_cast<std::size_t>(end - value)),
             static_cast<std::size_t>(end + 1 - rows_.data())};
 }
@@ -82,14 +97,14 @@ CodeTable::Row CodeTable::RowAt(std::size_t at) const {
 std::size_t CodeTable::SlotOf(std::string_view key) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask)
-        if (slots_[slot] == 0 || SameKey(RowAt(slots_[slot] - 1).key, key)) return slot;
+        if (slots_[slot] == 0 || SameKey(KeyAt(slots_[slot] - 1), key)) return slot;
 }
 
 void CodeTable::Grow() {
     std::vector<std::uint32_t> old(slots_.size() * 2, 0);
     old.swap(slots_);
     for (const std::uint32_t place : old)
-        if (place != 0) slots_[SlotOf(RowAt(place - 1).key)] = place;
+        if (place != 0) slots_[SlotOf(KeyAt(place - 1))] = place;
 }
 
 void CodeTable::Add(std::string_view key, std::string_view value) {
@@ -143,16 +158,26 @@ std::optional<CodePattern> CodePattern::Parse(std::string_view pattern) {
 }
 
 CodePattern::Match CodePattern::Of(std::string_view value) const {
+    // Code by code, without a copy: this runs for every row of the table.
     Match best = Match::None;
-    for (const auto code : Codes(value)) {
-        const std::string places = Places(code);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (std::size_t i = 0; i < value.size();) {
+        if (blank(value[i])) {
+            ++i;
+            continue;
+        }
+        // the code's places, a point left out, as far as a pattern reaches
+        char places[5];
+        std::size_t count = 0;
+        for (; i < value.size() && !blank(value[i]); ++i)
+            if (value[i] != '.' && count++ < 5) places[count - 1] = value[i];
         const auto same = [&](std::size_t n) {
-            return std::equal(places_.begin(), places_.begin() + static_cast<std::ptrdiff_t>(n),
-                              places.begin(), [](char p, char c) { return p == '?' || p == c; });
+            return std::equal(places_.begin(), places_.begin() + static_cast<std::ptrdiff_t>(n), places,
+                              [](char p, char c) { return p == '?' || p == c; });
         };
-        if (places_.size() <= places.size() && same(places_.size())) return Match::Full;
+        if (places_.size() <= count && same(places_.size())) return Match::Full;
         // four places known, the fifth not
-        if (places_.size() == 5 && places.size() == 4 && same(4)) best = Match::FourKnown;
+        if (places_.size() == 5 && count == 4 && same(4)) best = Match::FourKnown;
     }
     return best;
 }

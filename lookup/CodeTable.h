@@ -55,6 +55,7 @@ private:
         std::size_t next;
     };
     Row RowAt(std::size_t at) const;
+    std::string_view KeyAt(std::size_t at) const;
     void Add(std::string_view key, std::string_view value);
     void Grow();
     // Where the row of `key` is, or would go, in slots_.
