@@ -45,10 +45,6 @@ bool IsConsole(HANDLE handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-std::string platform::SystemErrorText(DWORD error) {
-    return platform::SystemErrorText(error);
-}
-
 // Writes UTF-8 text to a standard handle: to a console as UTF-16, so that
 // it shows Chinese whatever its code page; elsewhere as the bytes it is.
 bool WriteHandle(DWORD which, std::string_view text, DWORD& error) {
