@@ -87,6 +87,9 @@ CODEPAGE = {
     "utf8-beyond-cp936": "㑇䶮𠳐𬉼㐀€\ue000".encode("utf-8") + b"\xed\xa0\x80",
     "gb18030-four-bytes": "a𠳐字㐀".encode("gb18030") + b"\x81\x30\x81" + b"\x95\x34\x7f\x36",
     "gb18030-fe-row": b"\xfe\x50\xfe\x56\xfe\x9f\xfe\xa0\xfe\xa1",
+    # GB 18030-2022's two bytes for characters that GB 18030-2005 wrote in
+    # four (Python's codec still does), and those four bytes after them.
+    "gb18030-editions": b"\xfe\x51Q\xfe\x59\xa6\xd9" + "\u9fb4\ufe10\U00020087".encode("gb18030"),
     "utf8-overlong": b"\xc0\x80\xe0\x80\xaf\xf0\x80\x80\xaf",
     "utf8-surrogate": b"\xed\xa0\x80\xed\xbf\xbf",
     "utf8-past-10ffff": b"\xf4\x90\x80\x80\xf8\x88\x80\x80\x80",

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Writes platform/system/Gb18030Tables.h: what GB 18030 gives the characters
-of Unicode's basic multilingual plane that code page 936 lacks, as glibc's
-converters (GB18030 and CP936, the program's own on Linux) have them, for the
-conversions to use on every platform:
+that code page 936 lacks, as glibc's converters (GB18030 and CP936, the
+program's own on Linux) have them, for the conversions to use on every
+platform. glibc follows GB 18030-2022; where that edition moved a character
+out of the four bytes that GB 18030-2005 gave it (Python's gb18030 codec is
+that edition), the older four bytes are listed too, for reading:
 - kTwoByte: the characters other than private use ones that GB 18030 writes
-  in two bytes (the standard characters at FE50 to FEA0 among them), sorted;
-- kFourByte: the runs of characters that it writes in four bytes, each its
+  in two bytes (the standard characters at FE50 to FEA0 among them, and the
+  six beyond the basic multilingual plane that GB 18030-2022 put there),
+  sorted;
+- kFourByte: the runs of characters of the basic multilingual plane that it
+  writes in four bytes, or that GB 18030-2005 wrote in four bytes, each its
   first and last character and the four-byte code of the first as a number
-  (see FourByteIndex in CodePage.cpp), sorted.
-Code page 936's user-defined areas and the planes beyond the basic one follow
-rules of their own and are not listed.
+  (see FourByteIndex in Gb18030.cpp), sorted.
+Code page 936's user-defined areas and the four-byte codes of the planes
+beyond the basic one follow rules of their own and are not listed.
 
 Usage: make_gb18030_tables.py [--check] [OUTPUT]   (default: platform/system/Gb18030Tables.h)
 --check writes nothing and exits 1 where OUTPUT is not what it would write.
@@ -52,16 +57,26 @@ def main(argv):
     check = "--check" in argv[1:]
     named = [a for a in argv[1:] if a != "--check"]
     output = named[0] if named else DEFAULT_OUTPUT
-    points = [p for p in range(0x80, 0x10000) if not 0xD800 <= p < 0xE000]
+    points = [p for p in range(0x80, 0x110000) if not 0xD800 <= p < 0xE000]
     cp936 = per_character("CP936", points)
     gb18030 = per_character("GB18030", points)
     lacking = [p for p in points if not cp936[p]]
     two = [(p, gb18030[p]) for p in lacking if len(gb18030[p]) == 2 and not 0xE000 <= p <= 0xF8FF]
+    # Python's codec writes U+1E3F as GB 18030-2000 did, in four bytes that
+    # the later editions give U+E7C7: only four bytes that no character holds
+    # now are an older edition's form to read.
+    taken = {four_byte_index(code) for code in gb18030.values() if len(code) == 4}
     runs = []
     for p in lacking:
-        if len(gb18030[p]) != 4:
+        if p > 0xFFFF:
+            break
+        code = gb18030[p]
+        older = chr(p).encode("gb18030")
+        if len(code) == 2 and len(older) == 4 and four_byte_index(older) not in taken:
+            code = older
+        if len(code) != 4:
             continue
-        index = four_byte_index(gb18030[p])
+        index = four_byte_index(code)
         if runs and p == runs[-1][1] + 1 and index == runs[-1][2] + p - runs[-1][0]:
             runs[-1][1] = p
         else:
@@ -69,8 +84,8 @@ def main(argv):
     lines = [
         "// SPDX-License-Identifier: MIT",
         "// Made by tools/make_gb18030_tables.py from glibc's converters: what GB",
-        "// 18030 gives the characters of the basic multilingual plane that code page",
-        "// 936 lacks. Do not edit.",
+        "// 18030 gives the characters that code page 936 lacks, and the four bytes",
+        "// that GB 18030-2005 gave those its 2022 edition moved. Do not edit.",
         "#pragma once",
         "",
         "#include <cstdint>",
@@ -78,7 +93,7 @@ def main(argv):
         "namespace platform::gb18030 {",
         "",
         "struct TwoByte {",
-        "    char16_t character;",
+        "    char32_t character;",
         "    std::uint16_t code;",
         "};",
         "",

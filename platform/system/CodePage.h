@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Conversions between UTF-8 and code page 936 (GBK), the code page of the
 // code table and of every text the lookup takes and gives. A character that
-// code page 936 lacks takes its GB 18030 bytes, and bytes that make no code
-// page 936 character are read as GB 18030 (so FE56 is U+3447 where code page
-// 936 has no character for it, and 95 34 CE 36 is U+20CD0): every character
-// of Unicode has bytes, and every character code page 936 holds keeps its
-// own. "Code page 936" below means this.
+// code page 936 lacks takes its GB 18030 bytes, GB 18030-2022's, and bytes
+// that make no code page 936 character are read as GB 18030, either
+// edition's (Gb18030.h): so FE56 is U+3447 where code page 936 has no
+// character for it, 95 34 CE 36 is U+20CD0, and FE51 is U+20087, written so
+// too. Every character of Unicode but a few of private use has bytes, and
+// every character code page 936 holds keeps its own (CodePageSystem.h).
+// "Code page 936" below means this.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/system/Utf.h"
 
 namespace platform {
 
@@ -36,10 +40,10 @@ constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t i) {
     return digit(at(1)) && i + 3 < text.size() && IsCp936LeadByte(at(2)) && digit(at(3)) ? 4 : 1;
 }
 
-// The length in bytes, 1 to 4, of the well-formed UTF-8 character that starts
-// `text`, or 0 where none does (an empty text, a stray byte, an overlong
-// form, a surrogate, anything past U+10FFFF, a character cut short).
-std::size_t Utf8CharLength(std::string_view text);
+// DecodeUtf8's length, for the command line until it calls DecodeUtf8.
+inline std::size_t Utf8CharLength(std::string_view text) {
+    return DecodeUtf8(text).length;
+}
 
 // How a text file's bytes are to be read.
 enum class FileEncoding {
@@ -66,14 +70,9 @@ FileEncoding DetectFileEncoding(std::string_view bytes);
 // Where the text of a file of that encoding starts: after its mark.
 std::size_t MarkLength(FileEncoding encoding);
 
-// The characters beyond code page 936's own that the conversions give bytes:
-// GB 18030's (the program's way), or none (code page 936 alone, as Windows'
-// converter for it has them).
-enum class Beyond936 { Gb18030, None };
-
 // Code page 936 to UTF-8. std::nullopt when `text` holds a byte sequence that
 // is no character.
-std::optional<std::string> Cp936ToUtf8(std::string_view text, Beyond936 beyond = Beyond936::Gb18030);
+std::optional<std::string> Cp936ToUtf8(std::string_view text);
 
 // Code page 936 to UTF-8, each byte that starts no valid character becoming
 // U+FFFD. Never fails; for showing texts whose bytes came from a file.
@@ -81,27 +80,18 @@ std::string Cp936ToUtf8Replacing(std::string_view text);
 
 // UTF-8 to code page 936. std::nullopt when `text` is not valid UTF-8 (a lone
 // surrogate, say).
-std::optional<std::string> Utf8ToCp936(std::string_view text, Beyond936 beyond = Beyond936::Gb18030);
+std::optional<std::string> Utf8ToCp936(std::string_view text);
 
 // UTF-8 to code page 936, each byte of invalid UTF-8 becoming '?'. Never
 // fails.
 std::string Utf8ToCp936Replacing(std::string_view text);
 
-// Appends code point `c` (at most U+10FFFF, no surrogate) to `out` as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 #ifdef _WIN32
-// The same conversions between code page 936 and Windows' UTF-16, in one
-// step each way. A lone surrogate has no bytes.
+// The same conversions between code page 936 and Windows' UTF-16, through
+// UTF-8. A lone surrogate has no bytes.
 std::wstring Cp936ToWideReplacing(std::string_view text);
 std::optional<std::string> WideToCp936(std::wstring_view text);
 std::string WideToCp936Replacing(std::wstring_view text);
 #endif
-
-enum class Utf16Order { LittleEndian, BigEndian };
-
-// UTF-16 bytes in the given order (no byte-order mark) to UTF-8, each unpaired
-// surrogate becoming U+FFFD; an odd last byte is dropped.
-std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order);
 
 }  // namespace platform

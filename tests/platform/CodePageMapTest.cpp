@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/system/CodePage.h"
+#include "platform/system/CodePageSystem.h"
 #include "support/WindowsCp936.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string Digest(std::string* known) {
     // This platform's result, and (where the platforms differ) Windows' in
     // its place, with a word in `known` if it is not what the list says.
     const auto decoded = [&](const std::string& bytes) {
-        std::optional<std::string> result = platform::Cp936ToUtf8(bytes, platform::Beyond936::None);
+        std::optional<std::string> result = platform::SystemCp936ToUtf8(bytes);
 #ifndef _WIN32
         if (const auto it = differences.decoded.find(bytes); it != differences.decoded.end()) {
             if (result)
@@ -81,8 +82,7 @@ std::string Digest(std::string* known) {
         return result;
     };
     const auto encoded = [&](char32_t c) {
-        std::optional<std::string> result =
-            platform::Utf8ToCp936(testing_support::Utf8Of(c), platform::Beyond936::None);
+        std::optional<std::string> result = platform::SystemUtf8ToCp936(testing_support::Utf8Of(c));
 #ifndef _WIN32
         if (const auto it = differences.encoded.find(c); it != differences.encoded.end()) {
             if (result) *known += "U+" + std::to_string(c) + " has a code now\n";

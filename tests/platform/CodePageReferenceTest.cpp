@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/system/CodePage.h"
+#include "platform/system/CodePageSystem.h"
 #include "support/HexBytes.h"
 #include "support/WindowsCp936.h"
 
@@ -81,23 +82,22 @@ TEST(CodePageReference, EveryCharacterAsTheReferenceHasIt) {
     };
     for (unsigned b = 0; b < 0x100; ++b) {
         const std::string code(1, static_cast<char>(b));
-        check("byte " + testing_support::Hex(code), platform::Cp936ToUtf8(code, platform::Beyond936::None),
+        check("byte " + testing_support::Hex(code), platform::SystemCp936ToUtf8(code),
               expected(reference.decoded, code));
     }
     for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F) continue;
             const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
-            check("code " + testing_support::Hex(code),
-                  platform::Cp936ToUtf8(code, platform::Beyond936::None), expected(reference.decoded, code));
+            check("code " + testing_support::Hex(code), platform::SystemCp936ToUtf8(code),
+                  expected(reference.decoded, code));
         }
     }
     for (char32_t c = 1; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-        check(name, platform::Utf8ToCp936(Utf8Of(c), platform::Beyond936::None),
-              expected(reference.encoded, c));
+        check(name, platform::SystemUtf8ToCp936(Utf8Of(c)), expected(reference.encoded, c));
     }
     EXPECT_EQ(wrong, 0);
 }

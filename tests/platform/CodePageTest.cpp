@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/CodePage.h"
+#include "platform/system/CodePageSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace {
+#include "support/WindowsCp936.h"
 
-using platform::Utf16Order;
+namespace {
 
 const std::optional<std::string> kFails;
 
@@ -56,7 +57,7 @@ TEST(CodePage, ReplacingConversionsReplaceEachBadCharacterAlone) {
     // A tag character (U+E003F) has no form in code page 936: it takes GB
     // 18030's bytes, it is not dropped.
     EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), "\xD7\xD6\xD3\x36\x9C\x31");
-    EXPECT_EQ(platform::Utf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF", platform::Beyond936::None), std::nullopt);
+    EXPECT_EQ(platform::SystemUtf8ToCp936("\xE5\xAD\x97\xF3\xA0\x80\xBF"), std::nullopt);
     // Overlong forms, surrogates and code points past U+10FFFF are invalid
     // UTF-8 byte by byte, whatever their shape.
     EXPECT_EQ(platform::Utf8ToCp936Replacing("\xC0\x80"
@@ -106,8 +107,8 @@ TEST(CodePage, UserDefinedCharactersAreWindowsPrivateUseCharacters) {
     }
     // Beside the areas: a character of GBK's own, and a private use character
     // that Windows gives no user-defined code.
-    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");                               // 獱, GBK/3
-    EXPECT_EQ(platform::Utf8ToCp936("\xEF\xA3\xBF", platform::Beyond936::None), std::nullopt);  // U+F8FF
+    EXPECT_EQ(platform::Cp936ToUtf8("\xAA\xA0"), "\xE7\x8D\xB1");          // 獱, GBK/3
+    EXPECT_EQ(platform::SystemUtf8ToCp936("\xEF\xA3\xBF"), std::nullopt);  // U+F8FF
 }
 
 // Where code page 936 and GB 18030 part: every character code page 936 holds
@@ -124,14 +125,19 @@ TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
         {"U+4DAE at FE9F", "\xFE\x9F", "\xE4\xB6\xAE"},                                    // 䶮
         {"extension a in four bytes", "\x81\x39\xEE\x39", "\xE3\x90\x80"},                 // 㐀
         {"extension b", "\x95\x34\xCE\x36", "\xF0\xA0\xB3\x90"},                           // 𠳐
+        {"extension b at FE51, as GB 18030-2022 has it", "\xFE\x51", "\xF0\xA0\x82\x87"},  // 𠂇
+        {"FE51 takes its trail byte with it", "\xFE\x51Q", "\xF0\xA0\x82\x87Q"},
+        {"U+9FB4 at FE59", "\xFE\x59", "\xE9\xBE\xB4"},
+        {"a vertical form at A6D9", "\xA6\xD9", "\xEF\xB8\x90"},                           // U+FE10
         {"extension e", "\x99\x31\xC3\x34", "\xF0\xAC\x89\xBC"},                           // 𬉼
         {"between others", "a\x95\x34\xCE\x36\xD7\xD6", "a\xF0\xA0\xB3\x90\xE5\xAD\x97"},  // a𠳐字
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Utf8ToCp936(c.utf8), c.cp936) << c.name;
 #ifdef _WIN32
-        // Windows' code page 936 reads FE50 to FEA0 as private use characters.
-        if (c.cp936.starts_with("\xFE")) continue;
+        // Windows' code page 936 reads the codes GBK leaves unassigned as
+        // private use characters.
+        if (testing_support::UnassignedCodes().contains(c.cp936.substr(0, 2))) continue;
 #endif
         EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
     }
@@ -141,9 +147,18 @@ TEST(CodePage, CharactersCodePage936LacksTakeGb18030Bytes) {
     // private use character of its own.)
     EXPECT_EQ(platform::Cp936ToUtf8("\xA2\xE3"), std::nullopt);
 #endif
+    // GB 18030-2005's four bytes of the characters that GB 18030-2022 moved
+    // into two (U+9FB4 to U+9FBB, U+FE10 to U+FE19, six of extension b):
+    // read too, written as GB 18030-2022 has them.
+    const Code older[] = {
+        {"U+9FB4", "\x82\x35\x90\x37", "\xE9\xBE\xB4"},      {"U+9FBB", "\x82\x35\x91\x34", "\xE9\xBE\xBB"},
+        {"U+FE10", "\x84\x31\x82\x36", "\xEF\xB8\x90"},      {"U+FE19", "\x84\x31\x83\x35", "\xEF\xB8\x99"},
+        {"U+20087", "\x95\x32\x90\x31", "\xF0\xA0\x82\x87"},
+    };
+    for (const auto& c : older) EXPECT_EQ(platform::Cp936ToUtf8(c.cp936), c.utf8) << c.name;
     // Code page 936 alone has none of them.
-    EXPECT_EQ(platform::Utf8ToCp936("\xE3\x91\x87", platform::Beyond936::None), std::nullopt);
-    EXPECT_EQ(platform::Cp936ToUtf8("\x95\x34\xCE\x36", platform::Beyond936::None), std::nullopt);
+    EXPECT_EQ(platform::SystemUtf8ToCp936("\xE3\x91\x87"), std::nullopt);
+    EXPECT_EQ(platform::SystemCp936ToUtf8("\x95\x34\xCE\x36"), std::nullopt);
 }
 
 TEST(CodePage, LongTextsRoundTrip) {
@@ -155,20 +170,37 @@ TEST(CodePage, LongTextsRoundTrip) {
     EXPECT_EQ(platform::Cp936ToUtf8(*cp936), utf8);
 }
 
-TEST(CodePage, Utf16ToUtf8) {
-    using namespace std::string_literals;
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("W[a\0"s, Utf16Order::LittleEndian),
-              "\xE5\xAD\x97"
-              "a");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("[W\0a"s, Utf16Order::BigEndian),
-              "\xE5\xAD\x97"
-              "a");
-    // a surrogate pair, then an unpaired high and an unpaired low surrogate
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xD8\x3D\xDE\x00\xD8\x00\x00x\xDC\x00"s, Utf16Order::BigEndian),
-              "\xF0\x9F\x98\x80\xEF\xBF\xBDx\xEF\xBF\xBD");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("a\0b"s, Utf16Order::LittleEndian), "a");
-    EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xE9\x00"s, Utf16Order::LittleEndian), "\xC3\xA9");
+#ifdef _WIN32
+// Windows' UTF-16 both ways: a lone surrogate has no bytes, and becomes one
+// '?' where the conversion replaces; a pair is one character.
+TEST(CodePage, Wide) {
+    const struct {
+        const char* name;
+        std::wstring wide;
+        std::optional<std::string> strict;
+        std::string replacing;
+    } cases[] = {
+        {"empty", L"", "", ""},
+        {"code page 936 and ascii", L"\u5B57x", "\xD7\xD6x", "\xD7\xD6x"},
+        {"a pair takes gb 18030's bytes", L"a\U00020CD0b",
+         "a\x95\x34\xCE\x36"
+         "b",
+         "a\x95\x34\xCE\x36"
+         "b"},
+        {"a lone high surrogate", {L'a', wchar_t(0xD840), L'b'}, kFails, "a?b"},
+        {"a lone low surrogate, last", {L'a', wchar_t(0xDCD0)}, kFails, "a?"},
+        {"two lone ones in a row", {wchar_t(0xDCD0), wchar_t(0xD840), L'\u5B57'}, kFails, "??\xD7\xD6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::WideToCp936(c.wide), c.strict) << c.name;
+        EXPECT_EQ(platform::WideToCp936Replacing(c.wide), c.replacing) << c.name;
+        if (c.strict) {
+            EXPECT_EQ(platform::Cp936ToWideReplacing(*c.strict), c.wide) << c.name;
+        }
+    }
+    EXPECT_EQ(platform::Cp936ToWideReplacing("\xD7"), L"\uFFFD");
 }
+#endif
 
 TEST(CodePage, DetectFileEncoding) {
     using platform::FileEncoding;
@@ -196,17 +228,12 @@ TEST(CodePage, DetectFileEncoding) {
     for (const auto& c : cases) EXPECT_EQ(platform::DetectFileEncoding(c.bytes), c.encoding) << c.name;
 }
 
-TEST(CodePage, CharLengths) {
+TEST(CodePage, CharLength) {
     EXPECT_EQ(platform::Cp936CharLength("\xD7\xD6", 0), 2u);
     EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);     // a trail byte that looks like a letter
     EXPECT_EQ(platform::Cp936CharLength("\xD7\x7F", 0), 1u);  // 0x7F is no trail byte
     EXPECT_EQ(platform::Cp936CharLength("\xD7", 0), 1u);
     EXPECT_EQ(platform::Cp936CharLength("a\xD7\xD6", 1), 2u);
-    EXPECT_EQ(platform::Utf8CharLength("\xE5\xAD\x97"), 3u);
-    EXPECT_EQ(platform::Utf8CharLength("\xF0\x9F\x98\x80"), 4u);
-    EXPECT_EQ(platform::Utf8CharLength("\xE5\xAD"), 0u);
-    EXPECT_EQ(platform::Utf8CharLength("\xED\xA0\x80"), 0u);  // a surrogate
-    EXPECT_EQ(platform::Utf8CharLength(""), 0u);
 }
 
 }  // namespace

@@ -80,7 +80,10 @@ std::string CheckFromCp936(std::string_view text) {
     if (*strict != replacing)
         return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + " but the replacing one [" +
                Hex(replacing) + "]";
-    if (const auto back = platform::Utf8ToCp936(*strict); back != std::string(text))
+    // GB 18030-2005's four bytes of a character that the 2022 edition moved
+    // go back as the 2022 edition's two: other bytes, the same text.
+    if (const auto back = platform::Utf8ToCp936(*strict);
+        back != std::string(text) && (!back || platform::Cp936ToUtf8(*back) != strict))
         return "Cp936ToUtf8(" + Hex(text) + ") gave " + Show(strict) + ", which goes back as " + Show(back);
     return {};
 }

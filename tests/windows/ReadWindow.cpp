@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/Utf.h"
 #include "support/FormFacts.h"
-#include "windows/Utf8.h"
 
 namespace {
 
@@ -102,13 +102,15 @@ int wmain(int argc, wchar_t** argv) {
     Print(line);
     if (GetForegroundWindow() == form) Print("active");
     if (const HWND owner = GetWindow(form, GW_OWNER))
-        Print("owner " + Utf8(ClassOf(owner)) + " " + form_facts::Escaped(Utf8(TextOf(owner))));
+        Print("owner " + platform::Utf8FromWide(ClassOf(owner)) + " " +
+              form_facts::Escaped(platform::Utf8FromWide(TextOf(owner))));
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT box;
         GetWindowRect(child, &box);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
         std::snprintf(line, sizeof line, " %ld %ld %ld %ld ", box.left, box.top, box.right, box.bottom);
-        Print("child " + Utf8(ClassOf(child)) + line + form_facts::Escaped(Utf8(TextOf(child))));
+        Print("child " + platform::Utf8FromWide(ClassOf(child)) + line +
+              form_facts::Escaped(platform::Utf8FromWide(TextOf(child))));
     }
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
@@ -118,7 +120,7 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(thread.hwndFocus, &box);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&box), 2);
         std::snprintf(line, sizeof line, " %ld %ld", box.left, box.top);
-        Print("focus " + Utf8(ClassOf(thread.hwndFocus)) + line);
+        Print("focus " + platform::Utf8FromWide(ClassOf(thread.hwndFocus)) + line);
     }
     if (argc == 4 && !Shoot(form, argv[3])) return 3;
     return 0;

@@ -29,11 +29,11 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TLabel.h"
 #include "platform/forms/TMemo.h"
+#include "platform/system/Utf.h"
 #include "support/Beyond936.h"
 #include "support/FormFacts.h"
 #include "support/MissingCharacter.h"
 #include "ui/Unit1.h"
-#include "windows/Utf8.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ std::wstring ProgramDirectory() {
 
 // The facts of the form description, which the build writes beside the test.
 std::string FactsPath() {
-    return Utf8(ProgramDirectory()) + "Unit1.facts.txt";
+    return platform::Utf8FromWide(ProgramDirectory()) + "Unit1.facts.txt";
 }
 
 const std::vector<std::string>& Facts() {
@@ -342,18 +342,18 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
     RECT outer;
     GetWindowRect(Form(), &outer);
     form_facts::Object form;
-    form.name = Utf8(form_->Name());
+    form.name = platform::Utf8FromWide(form_->Name());
     form.className = "TForm";
     form.width = outer.right - outer.left;
     form.height = outer.bottom - outer.top;
-    form.fontFamily = Utf8(form_->OwnFont().face);
+    form.fontFamily = platform::Utf8FromWide(form_->OwnFont().face);
     form.fontPixelSize = form_->OwnFont().pixels;
-    form.text = Utf8(TextOf(Form()));
+    form.text = platform::Utf8FromWide(TextOf(Form()));
     built.push_back(form);
     for (const auto& control : form_->Controls()) {
         const RECT box = BoxOf(control->Handle());
         form_facts::Object o;
-        o.name = Utf8(control->Name());
+        o.name = platform::Utf8FromWide(control->Name());
         o.className = control->ClassName();
         o.x = box.left;
         o.y = box.top;
@@ -362,7 +362,7 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
         if (!control->OwnFont().face.empty()) {
             LOGFONTW font{};
             GetObjectW(form_->FontFor(*control), sizeof font, &font);
-            o.fontFamily = Utf8(font.lfFaceName);
+            o.fontFamily = platform::Utf8FromWide(font.lfFaceName);
             o.fontPixelSize = -font.lfHeight;
         }
         if (control->HasFontColor()) {
@@ -371,7 +371,7 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
         }
         const auto* memo = dynamic_cast<const TMemo*>(control.get());
         o.readOnly = memo && memo->ReadOnly();
-        o.text = Utf8(memo ? memo->TextLinesW() : TextOf(control->Handle()));
+        o.text = platform::Utf8FromWide(memo ? memo->TextLinesW() : TextOf(control->Handle()));
         built.push_back(o);
     }
     // The tab order as Tab walks it, from the control that has the focus at start.
@@ -380,15 +380,18 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
         const HWND focus = GetFocus();
         const auto at = std::find_if(form_->Controls().begin(), form_->Controls().end(),
                                      [&](const auto& c) { return c->Handle() == focus; });
-        if (at == form_->Controls().end() || (!order.empty() && order.front() == Utf8((*at)->Name()))) break;
-        order.push_back(Utf8((*at)->Name()));
+        if (at == form_->Controls().end() ||
+            (!order.empty() && order.front() == platform::Utf8FromWide((*at)->Name())))
+            break;
+        order.push_back(platform::Utf8FromWide((*at)->Name()));
         PressKey(focus, VK_TAB);
     }
     std::vector<std::pair<std::string, std::string>> captions;
     for (const auto& control : form_->Controls()) {
         const auto* label = dynamic_cast<const TLabel*>(control.get());
         if (label && label->FocusControl())
-            captions.emplace_back(Utf8(label->Name()), Utf8(label->FocusControl()->Name()));
+            captions.emplace_back(platform::Utf8FromWide(label->Name()),
+                                  platform::Utf8FromWide(label->FocusControl()->Name()));
     }
     const std::vector<std::string> lines = form_facts::Lines(built, order, captions);
     EXPECT_EQ(lines, Facts()) << form_facts::SideBySide(lines, Facts());
@@ -549,9 +552,9 @@ TEST_F(WindowTest, TheResultLabelDrawsACharacterBeyondTheBmpWhole) {
     const auto beyond = inkOf(kBeyondBmp);
     LOGFONTW fallback{};
     GetObjectW(form_->FallbackFontFor(*form_->d2), sizeof fallback, &fallback);
-    RecordProperty("face", Utf8(fallback.lfFaceName));
-    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << Utf8(fallback.lfFaceName);
-    EXPECT_NE(beyond.second, missing.second) << Utf8(fallback.lfFaceName);
+    RecordProperty("face", platform::Utf8FromWide(fallback.lfFaceName));
+    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << platform::Utf8FromWide(fallback.lfFaceName);
+    EXPECT_NE(beyond.second, missing.second) << platform::Utf8FromWide(fallback.lfFaceName);
 }
 
 TEST_F(WindowTest, EachQueryReadsTheTableAfresh) {
@@ -681,12 +684,13 @@ TEST_F(WindowTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown) {
                 }
             }
         }
-        EXPECT_FALSE(differsAbove) << Utf8(c.caption);
+        EXPECT_FALSE(differsAbove) << platform::Utf8FromWide(c.caption);
         if (c.key < 0) {
-            EXPECT_GT(underLeft, underRight) << Utf8(c.caption) << ": nothing is underlined";
+            EXPECT_GT(underLeft, underRight)
+                << platform::Utf8FromWide(c.caption) << ": nothing is underlined";
         } else {
-            EXPECT_EQ(underLeft, before.cx) << Utf8(c.caption);
-            EXPECT_EQ(underRight, through.cx - 1) << Utf8(c.caption);
+            EXPECT_EQ(underLeft, before.cx) << platform::Utf8FromWide(c.caption);
+            EXPECT_EQ(underRight, through.cx - 1) << platform::Utf8FromWide(c.caption);
         }
     }
 }
