@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "platform/system/CodePage.h"
+#include "platform/system/Utf.h"
 
 namespace cli {
 
@@ -24,31 +25,6 @@ constexpr bool IsWhiteSpace(char32_t c) {
 constexpr bool IsIdeograph(char32_t c) {
     return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// Decode's long way.
-std::size_t DecodeOther(std::string_view text, char32_t& c) {
-    const std::size_t n = platform::Utf8CharLength(text);
-    c &= 0x7F >> n;
-    for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (text[i] & 0x3F);
-    return n;
-}
-
-// The length of the well-formed UTF-8 character that starts `text`, and its
-// code point `c`; 0 where none does. ASCII and the characters of Chinese
-// text, of three bytes, take the short way.
-inline std::size_t Decode(std::string_view text, char32_t& c) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    c = byte(0);
-    if (c < 0x80) return 1;
-    // E1..EC and EE, EF: any two continuation bytes make a character of the
-    // BMP that is neither overlong nor a surrogate.
-    if (c >= 0xE1 && c <= 0xEF && c != 0xED && text.size() >= 3 && (byte(1) & 0xC0) == 0x80 &&
-        (byte(2) & 0xC0) == 0x80) {
-        c = ((c & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        return 3;
-    }
-    return DecodeOther(text, c);
 }
 
 // `text` in a line of output: a control character escaped as JSON escapes
@@ -149,8 +125,7 @@ std::size_t Feed(std::string_view text, bool last, Coder& coder, Place& place) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (!last && text.size() - i < 4 && static_cast<unsigned char>(text[i]) >= 0x80) break;
-        char32_t c;
-        const std::size_t n = Decode(text.substr(i), c);
+        const auto [c, n] = platform::DecodeUtf8(text.substr(i));
         if (n == 0) break;
         coder.Add(c, text.substr(i, n));
         if (text[i] == '\n') {

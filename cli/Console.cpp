@@ -2,6 +2,7 @@
 #include "cli/Console.h"
 
 #include "platform/system/FileBytes.h"
+#include "platform/system/Utf.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,13 +33,8 @@ namespace {
 }
 
 #ifdef _WIN32
-std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
+using platform::Utf8FromWide;
+using platform::WideFromUtf8;
 
 bool IsConsole(HANDLE handle) {
     DWORD mode;
@@ -176,17 +172,6 @@ std::size_t Input::Read(char* buffer, std::size_t size) {
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR) throw InputError(platform::SystemErrorText(static_cast<unsigned long>(errno)));
     }
-}
-#endif
-
-#ifdef _WIN32
-std::string Utf8FromWide(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                        nullptr);
-    return utf8;
 }
 #endif
 

@@ -91,8 +91,4 @@ private:
     bool owned_;
 };
 
-#ifdef _WIN32
-std::string Utf8FromWide(std::wstring_view text);
-#endif
-
 }  // namespace cli

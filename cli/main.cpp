@@ -13,6 +13,7 @@
 #include "cli/Console.h"
 #include "lookup/CodeTable.h"
 #include "lookup/QueryCode.h"
+#include "platform/system/Utf.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ int Run(std::vector<std::string> args) {
 // Built with -municode: the arguments come as Windows has them, UTF-16.
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(cli::Utf8FromWide(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8FromWide(argv[i]));
     return Run(std::move(args));
 }
 #else

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/FileBytes.h"
 
+#include "platform/system/Utf.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <algorithm>
@@ -220,14 +222,7 @@ std::string SystemErrorText(unsigned long code) {
     // the system's words end with a line break, and some with a blank
     while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' '))
         words.remove_suffix(1);
-    std::string utf8;
-    if (!words.empty()) {
-        const int size = static_cast<int>(words.size());
-        utf8.resize(static_cast<std::size_t>(
-            WideCharToMultiByte(CP_UTF8, 0, words.data(), size, nullptr, 0, nullptr, nullptr)));
-        WideCharToMultiByte(CP_UTF8, 0, words.data(), size, utf8.data(), static_cast<int>(utf8.size()),
-                            nullptr, nullptr);
-    }
+    const std::string utf8 = Utf8FromWide(words);
     LocalFree(text);
     return utf8.empty() ? "error " + std::to_string(code) : utf8;
 #else
