@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kUsageText =
     "Usage: quorvane-cli [-t FILE] code [-a4ujd1] [--han] [-e ENCODING] [-f FILE]... [TEXT...]\n"
-    "       quorvane-cli [-t FILE] find [-cjd] PATTERN...\n"
+    "       quorvane-cli [-t FILE] find [-cjd41] PATTERN...\n"
     "       quorvane-cli -h | --help | help | -V | --version\n";
 
 constexpr std::string_view kHelp =
