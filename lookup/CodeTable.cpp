@@ -51,28 +51,52 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-CodeTable::CodeTable(const std::filesystem::path& file) {
+CodeTable::CodeTable(const std::filesystem::path& file) : name_(Utf8Name(file)) {
     using Kind = TableError::Kind;
     if (file.empty())
         throw TableError(Kind::Unread, "the program's own file name, beside which MB.ini lies, is unknown");
-    const auto table = platform::ReadTableFile(file);
-    if (!table.bytes) throw TableError(Kind::Unread, Utf8Name(file) + ": " + table.why);
+    auto table = platform::ReadTableFile(file);
+    if (!table.bytes) throw TableError(Kind::Unread, name_ + ": " + table.why);
     try {
-        const std::string_view content = table.bytes->View();
-        // about the rows' size, in a table of code page 936
-        rows_.reserve(content.size() + 64);
-        // room for a row in each 8 bytes, the shipped table's
-        slots_.assign(std::bit_ceil(std::max<std::size_t>(content.size() / 6, 64)), 0);
-        const bool section = platform::ForEachProfileRow(
-            content, kTableSection, [&](std::string_view key, std::string_view value) { Add(key, value); });
-        if (!section)
-            throw TableError(Kind::NotCodeTable, Utf8Name(file) + ": not a code table: it has no section [" +
+        if (!platform::HasProfileSection(table.bytes->View(), kTableSection))
+            throw TableError(Kind::NotCodeTable, name_ + ": not a code table: it has no section [" +
                                                      std::string(kTableSection) + "]");
     } catch (const std::bad_alloc&) {
-        throw TableError(Kind::Unread, Utf8Name(file) + ": too large for the memory left");
-    } catch (const std::length_error&) {
-        throw TableError(Kind::Unread, Utf8Name(file) + ": too large for the memory left");
+        throw TableError(Kind::Unread, name_ + ": too large for the memory left");
     }
+    bytes_ = std::move(table.bytes);
+}
+
+void CodeTable::Index() const {
+    if (!bytes_) return;
+    try {
+        const std::string_view content = bytes_->View();
+        // about the rows' size, in a table of code page 936
+        rows_.reserve(content.size() + 64);
+        // a row in each 12 bytes, of two characters and a code
+        slots_.assign(std::bit_ceil(std::max<std::size_t>(content.size() / 12, 64)), 0);
+        platform::ForEachProfileRow(content, kTableSection,
+                                    [&](std::string_view key, std::string_view value) { Add(key, value); });
+    } catch (const std::exception&) {
+        // std::bad_alloc, or std::length_error past what a string holds
+        throw TableError(TableError::Kind::Unread, name_ + ": too large for the memory left");
+    }
+    bytes_.reset();
+}
+
+std::optional<std::string> CodeTable::Find(std::string_view key) const {
+    // A few keys cost less searched for than the whole table indexed.
+    if (bytes_ && ++searches_ <= 16) {
+        try {
+            return platform::FindProfileValue(bytes_->View(), kTableSection, key);
+        } catch (const std::bad_alloc&) {
+            throw TableError(TableError::Kind::Unread, name_ + ": too large for the memory left");
+        }
+    }
+    Index();
+    const std::uint32_t place = slots_[SlotOf(key)];
+    if (place == 0) return std::nullopt;
+    return std::string(RowAt(place - 1).value);
 }
 
 std::string_view CodeTable::KeyAt(std::size_t at) const {
@@ -100,14 +124,14 @@ std::size_t CodeTable::SlotOf(std::string_view key) const {
         if (slots_[slot] == 0 || SameKey(KeyAt(slots_[slot] - 1), key)) return slot;
 }
 
-void CodeTable::Grow() {
+void CodeTable::Grow() const {
     std::vector<std::uint32_t> old(slots_.size() * 2, 0);
     old.swap(slots_);
     for (const std::uint32_t place : old)
         if (place != 0) slots_[SlotOf(KeyAt(place - 1))] = place;
 }
 
-void CodeTable::Add(std::string_view key, std::string_view value) {
+void CodeTable::Add(std::string_view key, std::string_view value) const {
     const std::size_t slot = SlotOf(key);
     // a repeated key: its first row counts
     if (slots_[slot] != 0) return;
@@ -122,12 +146,6 @@ void CodeTable::Add(std::string_view key, std::string_view value) {
     rows_ += '\0';
     // at most three quarters full
     if (++count_ * 4 > slots_.size() * 3) Grow();
-}
-
-std::optional<std::string_view> CodeTable::Find(std::string_view key) const {
-    const std::uint32_t place = slots_[SlotOf(key)];
-    if (place == 0) return std::nullopt;
-    return RowAt(place - 1).value;
 }
 
 std::vector<std::string_view> Codes(std::string_view value) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/FileBytes.h"
+
 namespace lookup {
 
 // A table that cannot be used: one line naming the file and why.
@@ -32,13 +34,16 @@ public:
     explicit CodeTable(const std::filesystem::path& file);
 
     // The value stored for `key`, both code page 936, or std::nullopt where
-    // the table has none.
-    std::optional<std::string_view> Find(std::string_view key) const;
+    // the table has none. The first few keys are searched for in the file's
+    // bytes, as the window's query searches; then the rows are indexed and
+    // the file's bytes let go. Throws TableError.
+    std::optional<std::string> Find(std::string_view key) const;
 
     // Calls `visit(key, value)` for each key in the table's order, with its
-    // first row.
+    // first row. Throws TableError.
     template <typename Visit>
     void ForEachRow(Visit visit) const {
+        Index();
         for (std::size_t at = 0; at < rows_.size();) {
             const Row row = RowAt(at);
             visit(row.key, row.value);
@@ -54,17 +59,23 @@ private:
         std::string_view key, value;
         std::size_t next;
     };
+    // Walks the file's rows into rows_ and slots_, once.
+    void Index() const;
     Row RowAt(std::size_t at) const;
     std::string_view KeyAt(std::size_t at) const;
-    void Add(std::string_view key, std::string_view value);
-    void Grow();
+    void Add(std::string_view key, std::string_view value) const;
+    void Grow() const;
     // Where the row of `key` is, or would go, in slots_.
     std::size_t SlotOf(std::string_view key) const;
 
-    std::string rows_;
+    std::string name_;  // the file's name, UTF-8
+    // The file's bytes until the rows are indexed.
+    mutable std::optional<platform::FileBytes> bytes_;
+    mutable int searches_ = 0;
+    mutable std::string rows_;
     // A hash table of the rows' places in rows_ plus one, 0 where empty.
-    std::vector<std::uint32_t> slots_;
-    std::size_t count_ = 0;
+    mutable std::vector<std::uint32_t> slots_;
+    mutable std::size_t count_ = 0;
 };
 
 // The codes of a value: its words, separated by blanks.

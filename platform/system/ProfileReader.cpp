@@ -114,12 +114,12 @@ public:
 
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
     bool Walk(std::string_view section, const ProfileRowVisitor& visit) const;
+    std::optional<std::size_t> SectionBody(std::string_view section) const;
 
 private:
     bool StartsLine(std::size_t pos) const;
     std::size_t LineEnd(std::size_t pos) const;
     std::string_view HeaderName(std::size_t bracket) const;
-    std::optional<std::size_t> SectionBody(std::string_view section) const;
     std::optional<std::pair<std::string_view, std::size_t>> KeyAt(std::size_t pos) const;
     std::string_view ValueFrom(std::size_t valueBegin) const;
     std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const;
@@ -359,6 +359,29 @@ bool ForEachProfileRow(std::string_view content, std::string_view section, const
     }
     const bool found = Scanner(text, Charset::Cp936).Walk(section, visit);
     return (encoding == FileEncoding::Cp936OrUtf8 && WalkUtf8(text, section, visit)) || found;
+}
+
+bool HasProfileSection(std::string_view content, std::string_view section) {
+    const FileEncoding encoding = DetectFileEncoding(content);
+    const std::string_view text = content.substr(MarkLength(encoding));
+    const auto inUtf8 = [&](std::string_view utf8) {
+        const auto section8 = Cp936ToUtf8(section);
+        return section8 && Scanner(utf8, Charset::Utf8).SectionBody(*section8).has_value();
+    };
+    switch (encoding) {
+        case FileEncoding::Utf16LittleEndian:
+            return inUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian));
+        case FileEncoding::Utf16BigEndian:
+            return inUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian));
+        case FileEncoding::Utf8Marked:
+        case FileEncoding::Utf8:
+            return inUtf8(text);
+        case FileEncoding::Cp936:
+        case FileEncoding::Cp936OrUtf8:
+            break;
+    }
+    return Scanner(text, Charset::Cp936).SectionBody(section).has_value() ||
+           (encoding == FileEncoding::Cp936OrUtf8 && inUtf8(text));
 }
 
 std::string FoldedProfileKey(std::string_view key) {

@@ -75,6 +75,10 @@ std::optional<std::string> FindProfileValue(std::string_view content, std::strin
 using ProfileRowVisitor = std::function<void(std::string_view key, std::string_view value)>;
 bool ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit);
 
+// Whether a file whose whole content is `content` has a section named
+// `section`, by ForEachProfileRow's rules, without a walk of its rows.
+bool HasProfileSection(std::string_view content, std::string_view section);
+
 // `key` with its single-byte ASCII letters in lower case: two keys are the
 // same key to the reader exactly when these forms of them are equal.
 std::string FoldedProfileKey(std::string_view key);

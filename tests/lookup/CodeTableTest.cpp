@@ -35,7 +35,8 @@ TEST(CodeTable, FindsWhatTheWindowFinds) {
                              dir.Write("utf8.ini", "\xEF\xBB\xBF" + *platform::Cp936ToUtf8(content))}) {
         const CodeTable table(file);
         for (const auto& key : keys)
-            EXPECT_EQ(table.Find(key).value_or(lookup::kNotFoundText), lookup::QueryCode(key, file))
+            EXPECT_EQ(table.Find(key).value_or(std::string(lookup::kNotFoundText)),
+                      lookup::QueryCode(key, file))
                 << key.substr(0, 8);
         EXPECT_EQ(table.Find("nothing"), std::nullopt);
         std::vector<std::string> walked;

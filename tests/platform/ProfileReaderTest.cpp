@@ -261,13 +261,23 @@ TEST(ReadTableFile, ReadsATableOrTellsWhyNot) {
     EXPECT_EQ(huge.why, "larger than 4 MiB");
 }
 
+// The walk and the check without a walk agree.
 TEST(ForEachProfileRow, TellsWhetherTheSectionIsThere) {
     const auto none = [](std::string_view, std::string_view) {};
-    EXPECT_TRUE(platform::ForEachProfileRow("[haoma]", "haoma", none));
-    EXPECT_TRUE(platform::ForEachProfileRow("\xEF\xBB\xBF[HaoMa]\r\nx=1", "haoma", none));
-    EXPECT_TRUE(platform::ForEachProfileRow(Utf16(u"[haoma]\r\n", false), "haoma", none));
-    EXPECT_FALSE(platform::ForEachProfileRow("[other]\r\nhaoma=1\r\n", "haoma", none));
-    EXPECT_FALSE(platform::ForEachProfileRow("", "haoma", none));
+    const std::pair<std::string, bool> cases[] = {
+        {"[haoma]", true},
+        {"\xEF\xBB\xBF[HaoMa]\r\nx=1", true},
+        {Utf16(u"[haoma]\r\n", false), true},
+        {Utf16(u"x=1\r\n[haoma]", true), true},
+        {"x=" NIHAO_UTF8 "\n[haoma]\n", true},
+        {"[other]\r\nhaoma=1\r\n", false},
+        {"x[haoma]\r\n", false},
+        {"", false},
+    };
+    for (const auto& [content, has] : cases) {
+        EXPECT_EQ(platform::ForEachProfileRow(content, "haoma", none), has) << content;
+        EXPECT_EQ(platform::HasProfileSection(content, "haoma"), has) << content;
+    }
 }
 
 }  // namespace
