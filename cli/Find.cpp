@@ -11,15 +11,20 @@ int Find(const lookup::CodeTable& table, const Options& options,
     using Match = lookup::CodePattern::Match;
     bool found = false;
     std::string line;
-    table.ForEachRow([&](std::string_view key, std::string_view value) {
-        Match best = Match::None;
-        for (const auto& pattern : patterns) best = std::max(best, pattern.Of(value));
-        if (best == Match::None) return;
+    // each row's match, made once
+    Match match = Match::None;
+    const auto matches = [&](std::string_view value) {
+        match = Match::None;
+        for (const auto& pattern : patterns) match = std::max(match, pattern.Of(value));
+        return match != Match::None;
+    };
+    table.ForEachRow(matches, [&](std::string_view key, std::string_view value) {
         found = true;
         const std::string character = platform::Cp936ToUtf8Replacing(key);
         if (options.chars) return out.Add(character);
         line.clear();
-        AppendLine(line, character, ShownCodes(value, options), options, best == Match::FourKnown);
+        AppendLine(line, character, ShownCodes(value, options), options,
+                   matches(value) && match == Match::FourKnown);
         out.Add(line);
     });
     if (options.chars && found) out.Add("\n");

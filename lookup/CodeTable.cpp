@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "lookup/QueryCode.h"
 #include "platform/system/ProfileReader.h"
@@ -97,6 +99,48 @@ std::optional<std::string> CodeTable::Find(std::string_view key) const {
     const std::uint32_t place = slots_[SlotOf(key)];
     if (place == 0) return std::nullopt;
     return std::string(RowAt(place - 1).value);
+}
+
+void CodeTable::ForEachRow(const RowFilter& keep, const RowVisitor& visit) const {
+    if (!bytes_) {
+        for (std::size_t at = 0; at < rows_.size();) {
+            const Row row = RowAt(at);
+            if (keep(row.value)) visit(row.key, row.value);
+            at = row.next;
+        }
+        return;
+    }
+    try {
+        const std::string_view content = bytes_->View();
+        struct Kept {
+            std::string key, value;
+            std::size_t row;
+        };
+        std::vector<Kept> kept;
+        std::size_t row = 0;
+        platform::ForEachProfileRow(content, kTableSection,
+                                    [&](std::string_view key, std::string_view value) {
+                                        if (keep(value))
+                                            kept.push_back({std::string(key), std::string(value), row});
+                                        ++row;
+                                    });
+        if (kept.empty()) return;
+        // The first row of each kept key: a key kept at a later row of its own
+        // is not the one the window finds.
+        std::unordered_map<std::string, std::size_t> first;
+        std::unordered_set<std::size_t> hashes;
+        for (const auto& k : kept) hashes.insert(Hash(k.key));
+        row = 0;
+        platform::ForEachProfileRow(content, kTableSection, [&](std::string_view key, std::string_view) {
+            if (row <= kept.back().row && hashes.contains(Hash(key)))
+                first.try_emplace(platform::FoldedProfileKey(key), row);
+            ++row;
+        });
+        for (const auto& k : kept)
+            if (first.at(platform::FoldedProfileKey(k.key)) == k.row) visit(k.key, k.value);
+    } catch (const std::bad_alloc&) {
+        throw TableError(TableError::Kind::Unread, name_ + ": too large for the memory left");
+    }
 }
 
 std::string_view CodeTable::KeyAt(std::size_t at) const {

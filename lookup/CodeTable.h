@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,17 +40,14 @@ public:
     // the file's bytes let go. Throws TableError.
     std::optional<std::string> Find(std::string_view key) const;
 
-    // Calls `visit(key, value)` for each key in the table's order, with its
-    // first row. Throws TableError.
-    template <typename Visit>
-    void ForEachRow(Visit visit) const {
-        Index();
-        for (std::size_t at = 0; at < rows_.size();) {
-            const Row row = RowAt(at);
-            visit(row.key, row.value);
-            at = row.next;
-        }
-    }
+    // Calls `visit(key, value)`, in the table's order, for each key whose
+    // first row (the one the window's query finds) `keep(value)` accepts.
+    // Before the rows are indexed, walks the file's bytes, and a second time
+    // where some row was kept, for the first rows of the kept keys. Throws
+    // TableError.
+    using RowFilter = std::function<bool(std::string_view value)>;
+    using RowVisitor = std::function<void(std::string_view key, std::string_view value)>;
+    void ForEachRow(const RowFilter& keep, const RowVisitor& visit) const;
 
 private:
     // The rows side by side in rows_, each a key's length (7 bits a byte,

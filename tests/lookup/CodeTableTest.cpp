@@ -40,12 +40,30 @@ TEST(CodeTable, FindsWhatTheWindowFinds) {
                 << key.substr(0, 8);
         EXPECT_EQ(table.Find("nothing"), std::nullopt);
         std::vector<std::string> walked;
-        table.ForEachRow([&](std::string_view key, std::string_view) { walked.emplace_back(key); });
+        table.ForEachRow([](std::string_view) { return true; },
+                         [&](std::string_view key, std::string_view) { walked.emplace_back(key); });
         // "aB" is "Ab" again
         EXPECT_EQ(walked.size(), keys.size() - 1);
         EXPECT_EQ(walked.front(), ZI);
         EXPECT_EQ(walked.back(), keys.back());
     }
+}
+
+// A key kept at a row after its first is not the window's row: the walk of
+// the file's bytes and the walk of the indexed rows both leave it out.
+TEST(CodeTable, KeepsOnlyTheFirstRowOfAKey) {
+    const TempDir dir;
+    const auto file = dir.Write("MB.ini", "[haoma]\r\nA=1\r\nb=3\r\na=3\r\nB=4\r\nc=3\r\nb=3\r\n");
+    const CodeTable table(file);
+    const auto kept = [&] {
+        std::string keys;
+        table.ForEachRow([](std::string_view value) { return value == "3"; },
+                         [&](std::string_view key, std::string_view) { keys += key; });
+        return keys;
+    };
+    EXPECT_EQ(kept(), "bc");
+    for (int i = 0; i < 20; ++i) table.Find("x");  // past the searches: indexed
+    EXPECT_EQ(kept(), "bc");
 }
 
 TEST(CodeTable, TellsWhyATableCannotBeUsed) {
