@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -101,10 +102,15 @@ private:
     const lookup::CodeTable& table_;
     const Options options_;
     Output& out_;
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
     // For each code point, 0 or its line's place in lines_ plus 1: calloc's
     // pages, zero until a character's slot is first written.
-    std::unique_ptr<std::uint32_t[], decltype(&std::free)> slots_{
-        static_cast<std::uint32_t*>(std::calloc(0x110000, sizeof(std::uint32_t))), &std::free};
+    std::unique_ptr<std::uint32_t[], Free> slots_{[] {
+        auto* slots = static_cast<std::uint32_t*>(std::calloc(0x110000, sizeof(std::uint32_t)));
+        return slots ? slots : throw std::bad_alloc();
+    }()};
     std::vector<Line> lines_;
     // The lines, and kShort bytes of padding after the last.
     std::string text_ = std::string(Output::kShort, '\0');
