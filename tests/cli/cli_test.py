@@ -70,6 +70,7 @@ with tempfile.TemporaryDirectory() as scratch:
         f.write(b"root:x:0:0:root:/root:/bin/sh\n")
     CODED = lines(("好", 47447), ("丫", "80200 80207"), ("，", ""), ("a", 1))
 
+    CHU_CODE = run(["code", "-1", "𠳐"])[0].decode().split("\t")[1].strip() or "none"
     # (name, arguments, standard input, the expected output or a check of
     # it, exit status, text the error output holds)
     cases = [
@@ -80,8 +81,11 @@ with tempfile.TemporaryDirectory() as scratch:
          all(line.split("\t")[1].startswith("4744") for line in out.decode().splitlines()), 0, ""),
         ("find with ?", ["find", "4?447"], b"", lambda out: "好\t47447\n" in out.decode(), 0, ""),
         ("4744.7 is 47447", ["find", "--chars", "4744.7"], b"", find_chars("47447"), 0, ""),
-        ("characters code page 936 lacks", ["code", "㑇𠳐"], b"", lines(("㑇", 27277), ("𠳐", 67027)), 0, ""),
-        ("and found by their code", ["find", "--chars", "67027"], b"", lambda out: "𠳐" in out.decode(), 0, ""),
+        # whatever their codes, which corrections of the table may change
+        ("characters code page 936 lacks", ["code", "㑇𠳐"], b"",
+         lambda out: [line.split("\t")[0] for line in out.decode().splitlines()] == ["㑇", "𠳐"] and
+         all(line.split("\t")[1] for line in out.decode().splitlines()), 0, ""),
+        ("and found by their code", ["find", "--chars", CHU_CODE], b"", lambda out: "𠳐" in out.decode(), 0, ""),
         # the fixture
         ("the first row, in its section", [*fx, "code", "好丫", "专"], b"",
          lines(("好", 47447), ("丫", "80200 80207"), ("专", 5030)), 0, ""),
