@@ -8,12 +8,21 @@
 - the peak memory of `code` on 10 MB and on 100 MB of that text, read from a
   pipe: it must stay flat;
 - `find 4744` against a run that only reads the table (`code` with no
-  input): on the shipped table and on one of a million rows, the ratio of
-  their times (below 2: finding costs less than reading the table again).
+  input: the program's start, the table read and its section found): on the
+  shipped table and on one of a million rows, the ratio of their times
+  (below 3: `find` walks the table's rows twice, for its matches and for
+  their keys' first rows);
+- a short query, `code 好` and `find 4744` on the shipped table, against
+  `cat MB.ini > /dev/null`, a process that only reads the table: the ratio
+  (about 2 at most);
+- `code 好` on a table of 100 MB of short rows: its time and peak memory
+  (getrusage of the child, through GNU time), beside the window's query
+  (`query_timer --once`) on the same table.
 
 Each figure is the median of --repeat runs, taken in turns.
 
-Usage: bench/cli_bench.py [--program build-bench/cli/quorvane-cli] [--megabytes 100] [--repeat 5]"""
+Usage: bench/cli_bench.py [--program build-bench/cli/quorvane-cli] [--megabytes 100] [--repeat 5]
+                          [--table-megabytes 100]"""
 
 import argparse
 import os
@@ -40,6 +49,18 @@ def make_text(path, characters, megabytes):
     with open(path, "wb") as f:
         for _ in range(megabytes * (1 << 20) // len(block)):
             f.write(block)
+
+
+def peak_of(command):
+    """The wall time (s) and peak memory (MiB) of one run of `command`."""
+    with tempfile.NamedTemporaryFile() as figures:
+        start = time.perf_counter()
+        status = subprocess.call(["/usr/bin/time", "-o", figures.name, "-f", "%M", *command],
+                                 stdout=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+        if status not in (0, 1):
+            sys.exit(f"{command} failed")
+        return elapsed, int(open(figures.name).read().split()[-1]) / 1024
 
 
 def run(command, stdin_path=None):
@@ -85,6 +106,7 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build-bench", "cli", "quorvane-cli"))
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--table-megabytes", type=int, default=100)
     args = parser.parse_args()
     program = args.program
     shipped = os.path.join(ROOT, "data", "MB.ini")
@@ -120,7 +142,33 @@ def main():
             read, find = median_times([[program, "--table", table, "code"],
                                        [program, "--table", table, "find", "4744"]], args.repeat)
             print(f"find 4744, {name} ({os.path.getsize(table) / 1e6:.1f} MB): {find * 1000:.1f} ms; "
-                  f"reading the table alone: {read * 1000:.1f} ms; ratio {find / read:.2f} (below 2)")
+                  f"reading the table alone: {read * 1000:.1f} ms; ratio {find / read:.2f} (below 3)")
+
+        # A short query against a process that only reads the table; many
+        # rounds, since each takes milliseconds.
+        cat, code1, find1 = median_times([["cat", shipped], [program, "--table", shipped, "code", "好"],
+                                          [program, "--table", shipped, "find", "4744"]], args.repeat * 20)
+        print(f"cat MB.ini > /dev/null: {cat * 1000:.2f} ms; code 好: {code1 * 1000:.2f} ms, ratio "
+              f"{code1 / cat:.2f}; find 4744: {find1 * 1000:.2f} ms, ratio {find1 / cat:.2f} (about 2 at most)")
+
+        # Short rows: two characters and a code, to the size asked for.
+        large = os.path.join(scratch, "large.ini")
+        with open(large, "wb") as f:
+            f.write("[haoma]\r\n".encode("gb18030"))
+            row = 0
+            while f.tell() < args.table_megabytes * (1 << 20):
+                block = "".join(f"{characters[(row + i) % len(characters)]}{characters[(row + i) // len(characters) % len(characters)]}"
+                                f"={(row + i) % 100000:05d}\r\n" for i in range(100000))
+                f.write(block.encode("gb18030"))
+                row += 100000
+            f.write("好=47447\r\n".encode("gb18030"))
+        timer = os.path.join(os.path.dirname(os.path.dirname(program)), "bench", "timer", "query_timer")
+        size = os.path.getsize(large) / (1 << 20)
+        code_time, code_peak = peak_of([program, "--table", large, "code", "好"])
+        query_time, query_peak = peak_of([timer, "--once", "好", large])
+        print(f"code 好 on {size:.0f} MiB of short rows: {code_time:.2f} s, peak {code_peak:.0f} MiB "
+              f"({code_peak / size:.2f} x the table); the window's query: {query_time:.2f} s, "
+              f"peak {query_peak:.0f} MiB")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Console.h"
 
+#include "platform/system/FileBytes.h"
+#include "platform/system/Utf.h"
+
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -11,6 +13,7 @@
 #endif
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 #endif
@@ -30,21 +33,12 @@ namespace {
 }
 
 #ifdef _WIN32
-std::wstring WideFromUtf8(std::string_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
+using platform::Utf8FromWide;
+using platform::WideFromUtf8;
 
 bool IsConsole(HANDLE handle) {
     DWORD mode;
     return GetConsoleMode(handle, &mode) != 0;
-}
-
-std::string WindowsReason(DWORD error) {
-    return std::system_category().message(static_cast<int>(error));
 }
 
 // Writes UTF-8 text to a standard handle: to a console as UTF-16, so that
@@ -79,14 +73,14 @@ void Output::Write(std::string_view text) {
     DWORD error = 0;
     if (!WriteHandle(STD_OUTPUT_HANDLE, text, error)) {
         if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) EndQuietly();
-        throw OutputError(WindowsReason(error));
+        throw OutputError(platform::SystemErrorText(error));
     }
 #else
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EPIPE) EndQuietly();
-        if (n < 0) throw OutputError(std::strerror(errno));
+        if (n < 0) throw OutputError(platform::SystemErrorText(static_cast<unsigned long>(errno)));
         done += static_cast<std::size_t>(n);
     }
 #endif
@@ -107,59 +101,77 @@ void WriteError(std::string_view text) {
 #endif
 }
 
-std::size_t ReadInput(char* buffer, std::size_t size) {
 #ifdef _WIN32
-    const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-    if (IsConsole(handle)) {
+Input::Input(const std::string& name) : owned_(name != "-") {
+    handle_ = owned_ ? CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                     : GetStdHandle(STD_INPUT_HANDLE);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(WideFromUtf8(name).c_str());
+        throw InputError(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                             ? "not a regular file"
+                             : platform::SystemErrorText(error));
+    }
+}
+
+Input::~Input() {
+    if (owned_) CloseHandle(handle_);
+}
+
+std::size_t Input::Read(char* buffer, std::size_t size) {
+    if (IsConsole(handle_)) {
         // Typed text comes as UTF-16, a character outside the BMP as two
         // units that may come in two reads: a high surrogate waits for the
         // next. Ctrl+Z ends the input, as it ends a console's.
-        static wchar_t pending = 0;
-        static bool ended = false;
-        if (ended) return 0;
-        wchar_t wide[1024];
-        DWORD count = pending ? 1 : 0;
-        wide[0] = pending;
-        const auto room = static_cast<DWORD>(std::min<std::size_t>(size / 3, 1024) - count);
-        DWORD n = 0;
-        if (!ReadConsoleW(handle, wide + count, room, &n, nullptr))
-            throw std::runtime_error(WindowsReason(GetLastError()));
-        count += n;
-        std::wstring_view text(wide, count);
-        if (const auto z = text.find(L'\x1A'); z != text.npos) text = text.substr(0, z), ended = true;
-        if (n == 0) ended = true;
-        pending = !ended && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF ? text.back() : 0;
-        if (pending) text.remove_suffix(1);
-        const std::string utf8 = Utf8FromWide(text);
-        std::memcpy(buffer, utf8.data(), utf8.size());
-        // An empty read that is not the end: read again.
-        return utf8.empty() && !ended ? ReadInput(buffer, size) : utf8.size();
+        while (!ended_) {
+            wchar_t wide[1024];
+            DWORD count = pending_ ? 1 : 0;
+            wide[0] = pending_;
+            const auto room = static_cast<DWORD>(std::min<std::size_t>(size / 3, 1024) - count);
+            DWORD n = 0;
+            if (!ReadConsoleW(handle_, wide + count, room, &n, nullptr))
+                throw InputError(platform::SystemErrorText(GetLastError()));
+            count += n;
+            std::wstring_view text(wide, count);
+            if (const auto z = text.find(L'\x1A'); z != text.npos) text = text.substr(0, z), ended_ = true;
+            if (n == 0) ended_ = true;
+            pending_ =
+                !ended_ && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF ? text.back() : 0;
+            if (pending_) text.remove_suffix(1);
+            const std::string utf8 = Utf8FromWide(text);
+            std::memcpy(buffer, utf8.data(), utf8.size());
+            // An empty read that is not the end: read again.
+            if (!utf8.empty()) return utf8.size();
+        }
+        return 0;
     }
     DWORD n = 0;
-    if (!ReadFile(handle, buffer, static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)), &n, nullptr)) {
+    if (!ReadFile(handle_, buffer, static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20)), &n, nullptr)) {
         const DWORD error = GetLastError();
         // The writer of a pipe has closed it: the input's end.
         if (error == ERROR_BROKEN_PIPE) return 0;
-        throw std::runtime_error(WindowsReason(error));
+        throw InputError(platform::SystemErrorText(error));
     }
     return n;
+}
 #else
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buffer, size);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) throw std::runtime_error(std::strerror(errno));
-    }
-#endif
+Input::Input(const std::string& name)
+    : fd_(name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC)), owned_(name != "-") {
+    if (fd_ < 0) throw InputError(platform::SystemErrorText(static_cast<unsigned long>(errno)));
 }
 
-#ifdef _WIN32
-std::string Utf8FromWide(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                        nullptr);
-    return utf8;
+Input::~Input() {
+    if (owned_) ::close(fd_);
+}
+
+std::size_t Input::Read(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw InputError(platform::SystemErrorText(static_cast<unsigned long>(errno)));
+    }
 }
 #endif
 

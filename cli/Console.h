@@ -61,13 +61,34 @@ private:
 // One line of UTF-8 text on standard error, the line break added.
 void WriteError(std::string_view text);
 
-// Standard input read on, UTF-8: up to `size` bytes into `buffer` (at least
-// 4), 0 at its end. Throws std::runtime_error with the reason when it cannot
-// be read.
-std::size_t ReadInput(char* buffer, std::size_t size);
+// An input that cannot be opened or read: the reason.
+struct InputError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
+// Standard input ("-") or the file `name` (UTF-8), read on as bytes; text
+// typed at a Windows console comes as UTF-8.
+class Input {
+public:
+    // Throws InputError.
+    explicit Input(const std::string& name);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Up to `size` bytes (at least 4) into `buffer`, 0 at the end. Throws
+    // InputError.
+    std::size_t Read(char* buffer, std::size_t size);
+
+private:
 #ifdef _WIN32
-std::string Utf8FromWide(std::wstring_view text);
+    void* handle_;
+    wchar_t pending_ = 0;  // a high surrogate typed, waiting for its pair
+    bool ended_ = false;
+#else
+    int fd_;
 #endif
+    bool owned_;
+};
 
 }  // namespace cli

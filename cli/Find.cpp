@@ -6,44 +6,28 @@
 
 namespace cli {
 
-std::optional<std::string> PatternPlaces(std::string_view pattern) {
-    const auto place = [](char c) { return (c >= '0' && c <= '9') || c == '?'; };
-    const std::string places =
-        pattern.size() == 6 && pattern[4] == '.' ? Places(pattern) : std::string(pattern);
-    if (places.empty() || places.size() > 5 || !std::all_of(places.begin(), places.end(), place))
-        return std::nullopt;
-    return places;
-}
-
-namespace {
-
-// A code shorter than its table value matches as a prefix of it.
-bool Matches(std::string_view places, std::string_view code) {
-    const std::string codePlaces = Places(code);
-    return places.size() <= codePlaces.size() &&
-           std::equal(places.begin(), places.end(), codePlaces.begin(),
-                      [](char p, char c) { return p == '?' || p == c; });
-}
-
-}  // namespace
-
-int Find(const CodeTable& table, bool chars, std::span<const std::string> patterns, Output& out) {
+int Find(const lookup::CodeTable& table, const Options& options,
+         std::span<const lookup::CodePattern> patterns, Output& out) {
+    using Match = lookup::CodePattern::Match;
     bool found = false;
-    for (const auto& row : table.Rows()) {
-        const auto codes = Codes(row.value);
-        if (!std::any_of(patterns.begin(), patterns.end(), [&](const std::string& places) {
-                return std::any_of(codes.begin(), codes.end(),
-                                   [&](std::string_view code) { return Matches(places, code); });
-            }))
-            continue;
+    std::string line;
+    // each row's match, made once
+    Match match = Match::None;
+    const auto matches = [&](std::string_view value) {
+        match = Match::None;
+        for (const auto& pattern : patterns) match = std::max(match, pattern.Of(value));
+        return match != Match::None;
+    };
+    table.ForEachRow(matches, [&](std::string_view key, std::string_view value) {
         found = true;
-        out.Add(platform::Cp936ToUtf8Replacing(row.key));
-        if (chars) continue;
-        out.Add("\t");
-        out.Add(platform::Cp936ToUtf8Replacing(row.value));
-        out.Add("\n");
-    }
-    if (chars && found) out.Add("\n");
+        const std::string character = platform::Cp936ToUtf8Replacing(key);
+        if (options.chars) return out.Add(character);
+        line.clear();
+        AppendLine(line, character, ShownCodes(value, options), options,
+                   matches(value) && match == Match::FourKnown);
+        out.Add(line);
+    });
+    if (options.chars && found) out.Add("\n");
     return found ? 0 : 1;
 }
 

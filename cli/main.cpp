@@ -1,113 +1,183 @@
 // SPDX-License-Identifier: MIT
 // quorvane-cli: the codes of a whole text, and the characters of a code, from
 // the window's code table.
+#include <getopt.h>
+
 #include <algorithm>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "cli/CodeTable.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "lookup/CodeTable.h"
 #include "lookup/QueryCode.h"
+#include "platform/system/Utf.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: quorvane-cli [--table FILE] code [--all] [--four] [--first] [--json] [--unique] [TEXT...]\n"
-    "       quorvane-cli [--table FILE] find [--chars] PATTERN...\n"
-    "       quorvane-cli --help | --version\n";
+constexpr std::string_view kUsageText =
+    "Usage: quorvane-cli [-t FILE] code [-a4ujd1] [--han] [-e ENCODING] [-f FILE]... [TEXT...]\n"
+    "       quorvane-cli [-t FILE] find [-cjd41] PATTERN...\n"
+    "       quorvane-cli -h | --help | help | -V | --version\n";
 
 constexpr std::string_view kHelp =
     "\n"
     "The four-corner codes (四角号码) of the code table MB.ini beside the program.\n"
     "\n"
     "Commands:\n"
-    "  code [TEXT...]     the code of each character of the texts (or of standard\n"
-    "                     input): the character, a tab, its code; empty where the\n"
-    "                     table lacks it (exit status 1)\n"
+    "  code [TEXT...]     the code of each character of the texts, then of the\n"
+    "                     files, or of standard input when there are neither: the\n"
+    "                     character, a tab, its codes; empty where the table lacks\n"
+    "                     it (exit status 1 where it is an ideograph)\n"
     "  find PATTERN...    the characters whose code matches: 1 to 5 digits, ? for\n"
     "                     any one digit, a shorter code matching as a prefix\n"
-    "                     (4744 finds 47447, as 4744.7 does)\n"
+    "                     (4744 finds 47447, as 4744.7 does); a code of four\n"
+    "                     digits matches five places on its four, marked partial\n"
+    "  help               this help\n"
     "\n"
     "Options:\n"
-    "  --table FILE       the code table FILE instead of MB.ini beside the program\n"
-    "  --all              code: blanks and line breaks too\n"
-    "  --four             code: four digits, the fifth left off\n"
-    "  --first            code: the first of several codes\n"
-    "  --json             code: one JSON object a line\n"
-    "  --unique           code: each character once, in order of first appearance\n"
-    "  --chars            find: the characters alone, on one line\n"
-    "  --help             this help\n"
-    "  --version          the version\n";
+    "  -t, --table FILE   the code table FILE instead of MB.ini beside the program\n"
+    "  -f, --file FILE    code: the text of FILE (- is standard input); repeatable\n"
+    "  -e, --encoding ENC code: the files' encoding, utf-8, gb18030, utf-16le or\n"
+    "                     utf-16be (default: a byte order mark's, else UTF-8 where\n"
+    "                     the first block is valid UTF-8, else GB 18030)\n"
+    "  -a, --all          code: blanks and line breaks too\n"
+    "      --han          code: ideographs alone\n"
+    "  -4, --four         four digits, the fifth left off\n"
+    "  -1, --first        the first of several codes\n"
+    "  -d, --dotted       the fifth digit after a point, as written: 4744.7\n"
+    "  -j, --json         one JSON object a line: {\"char\":\"好\",\"codes\":[\"47447\"]}\n"
+    "  -u, --unique       code: each character once, in order of first appearance\n"
+    "  -c, --chars        find: the characters alone, on one line\n"
+    "  -h, --help         this help\n"
+    "  -V, --version      the version\n"
+    "\n"
+    "Exit status: 0; 1 an ideograph the table lacks, or find matched nothing;\n"
+    "64 usage; 65 a text not valid in its encoding, or a table without [haoma];\n"
+    "66 a table or file that cannot be read; 74 output that cannot be written.\n";
 
 int UsageError(std::string_view what) {
     cli::WriteError("quorvane-cli: " + std::string(what));
-    cli::WriteError(kUsage.substr(0, kUsage.size() - 1));
-    return cli::kUsage;
+    cli::WriteError(kUsageText.substr(0, kUsageText.size() - 1));
+    return cli::kUsageError;
 }
 
-int Run(std::span<const std::string> args) {
-    std::string command, table;
-    bool chars = false;
-    cli::CodeOptions options;
-    const std::pair<std::string_view, bool*> codeOptions[] = {{"--all", &options.all},
-                                                              {"--four", &options.four},
-                                                              {"--first", &options.first},
-                                                              {"--json", &options.json},
-                                                              {"--unique", &options.unique}};
-    std::vector<std::string> operands;
+int OutputFailed(const cli::OutputError& error) {
+    cli::WriteError(std::string("quorvane-cli: standard output: ") + error.what());
+    return cli::kIoError;
+}
+
+int Print(std::string_view text) {
+    try {
+        cli::Output out;
+        out.Add(text);
+        out.Flush();
+        return 0;
+    } catch (const cli::OutputError& error) {
+        return OutputFailed(error);
+    }
+}
+
+int Run(std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>("quorvane-cli")};
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const option longOptions[] = {{"table", required_argument, nullptr, 't'},
+                                  {"file", required_argument, nullptr, 'f'},
+                                  {"encoding", required_argument, nullptr, 'e'},
+                                  {"all", no_argument, nullptr, 'a'},
+                                  {"han", no_argument, nullptr, 'H'},
+                                  {"four", no_argument, nullptr, '4'},
+                                  {"first", no_argument, nullptr, '1'},
+                                  {"dotted", no_argument, nullptr, 'd'},
+                                  {"json", no_argument, nullptr, 'j'},
+                                  {"unique", no_argument, nullptr, 'u'},
+                                  {"chars", no_argument, nullptr, 'c'},
+                                  {"help", no_argument, nullptr, 'h'},
+                                  {"version", no_argument, nullptr, 'V'},
+                                  {nullptr, 0, nullptr, 0}};
+    cli::Options options;
+    std::string table;
+    std::vector<std::string> files;
+    bool codeOption = false;
+    opterr = 0;
     // Options may stand before or after the command; "--" ends them.
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnd || arg == "-" || !arg.starts_with("-")) {
-            if (command.empty())
-                command = arg;
-            else
-                operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnd = true;
-        } else if (arg == "--help") {
-            cli::Output out;
-            out.Add(std::string(kUsage) + std::string(kHelp));
-            out.Flush();
-            return 0;
-        } else if (arg == "--version") {
-            cli::Output out;
-            out.Add("quorvane-cli " QUORVANE_VERSION "\n");
-            out.Flush();
-            return 0;
-        } else if (arg == "--table" || arg.starts_with("--table=")) {
-            if (arg == "--table" && i + 1 == args.size()) return UsageError("--table needs a FILE");
-            table = arg == "--table" ? args[++i] : arg.substr(8);
-            if (table.empty()) return UsageError("--table needs a FILE");
-        } else if (const auto option = std::find_if(std::begin(codeOptions), std::end(codeOptions),
-                                                    [&](const auto& o) { return o.first == arg; });
-                   option != std::end(codeOptions)) {
-            *option->second = true;
-        } else if (arg == "--chars") {
-            chars = true;
-        } else {
-            return UsageError("unknown option " + arg);
+    for (int c; (c = getopt_long(static_cast<int>(argv.size() - 1), argv.data(), ":t:f:e:a41djuchV",
+                                 longOptions, nullptr)) != -1;) {
+        codeOption =
+            codeOption || std::string_view("feaHu").find(static_cast<char>(c)) != std::string_view::npos;
+        switch (c) {
+            case 't':
+                table = optarg;
+                if (table.empty()) return UsageError("--table needs a FILE");
+                break;
+            case 'f':
+                files.push_back(optarg);
+                break;
+            case 'e': {
+                const std::string_view names[] = {"utf-8", "gb18030", "utf-16le", "utf-16be"};
+                std::string name(optarg);
+                for (char& x : name)
+                    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+                const auto known = std::find(std::begin(names), std::end(names), name);
+                if (known == std::end(names)) return UsageError("unknown encoding " + std::string(optarg));
+                options.encoding = static_cast<cli::Encoding>(known - std::begin(names) + 1);
+                break;
+            }
+            case 'a':
+                options.all = true;
+                break;
+            case 'H':
+                options.han = true;
+                break;
+            case '4':
+                options.four = true;
+                break;
+            case '1':
+                options.first = true;
+                break;
+            case 'd':
+                options.dotted = true;
+                break;
+            case 'j':
+                options.json = true;
+                break;
+            case 'u':
+                options.unique = true;
+                break;
+            case 'c':
+                options.chars = true;
+                break;
+            case 'h':
+                return Print(std::string(kUsageText) + std::string(kHelp));
+            case 'V':
+                return Print("quorvane-cli " QUORVANE_VERSION "\n");
+            case ':':
+                return UsageError(optopt == 'e'
+                                      ? "--encoding needs an ENCODING"
+                                      : std::string(optopt == 't' ? "--table" : "--file") + " needs a FILE");
+            default:
+                return UsageError("unknown option " + (optopt ? std::string{'-', static_cast<char>(optopt)}
+                                                              : std::string(argv[optind - 1])));
         }
     }
-    const bool codeOption =
-        std::any_of(std::begin(codeOptions), std::end(codeOptions), [](const auto& o) { return *o.second; });
-    std::vector<std::string> patterns;
-    if (command.empty()) return UsageError("no command given");
+    const std::span<char*> operands(argv.begin() + optind, argv.end() - 1);
+    if (operands.empty()) return UsageError("no command given");
+    const std::string command = operands.front();
+    const std::vector<std::string> rest(operands.begin() + 1, operands.end());
+    if (command == "help") return Print(std::string(kUsageText) + std::string(kHelp));
+    std::vector<lookup::CodePattern> patterns;
     if (command == "code") {
-        if (chars) return UsageError("--chars is an option of find");
+        if (options.chars) return UsageError("--chars is an option of find");
     } else if (command == "find") {
-        if (codeOption) return UsageError("--all, --four, --first, --json and --unique are options of code");
-        if (operands.empty()) return UsageError("find needs a PATTERN");
-        for (const auto& operand : operands) {
-            const auto places = cli::PatternPlaces(operand);
-            if (!places) return UsageError("not a code pattern: " + operand);
-            patterns.push_back(*places);
+        if (codeOption) return UsageError("-f, -e, -a, --han and -u are options of code");
+        if (rest.empty()) return UsageError("find needs a PATTERN");
+        for (const auto& operand : rest) {
+            const auto pattern = lookup::CodePattern::Parse(operand);
+            if (!pattern) return UsageError("not a code pattern: " + operand);
+            patterns.push_back(*pattern);
         }
     } else {
         return UsageError("unknown command " + command);
@@ -115,21 +185,19 @@ int Run(std::span<const std::string> args) {
 
     try {
         // The table named as given, whatever the locale: UTF-8.
-        const std::filesystem::path file =
-            !table.empty() ? std::filesystem::path(std::u8string(table.begin(), table.end()))
-                           : lookup::CodeTablePath();
-        const cli::CodeTable codes(file);
+        const lookup::CodeTable codes(!table.empty()
+                                          ? std::filesystem::path(std::u8string(table.begin(), table.end()))
+                                          : lookup::CodeTablePath());
         cli::Output out;
-        const int status = command == "code" ? cli::Code(codes, options, operands, out)
-                                             : cli::Find(codes, chars, patterns, out);
+        const int status = command == "code" ? cli::Code(codes, options, rest, files, out)
+                                             : cli::Find(codes, options, patterns, out);
         out.Flush();
         return status;
-    } catch (const cli::TableError& error) {
+    } catch (const lookup::TableError& error) {
         cli::WriteError(std::string("quorvane-cli: ") + error.what());
-        return cli::kNoInput;
+        return error.kind == lookup::TableError::Kind::NotCodeTable ? cli::kDataError : cli::kNoInput;
     } catch (const cli::OutputError& error) {
-        cli::WriteError(std::string("quorvane-cli: standard output: ") + error.what());
-        return cli::kIoError;
+        return OutputFailed(error);
     }
 }
 
@@ -139,12 +207,11 @@ int Run(std::span<const std::string> args) {
 // Built with -municode: the arguments come as Windows has them, UTF-16.
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(cli::Utf8FromWide(argv[i]));
-    return Run(args);
+    for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8FromWide(argv[i]));
+    return Run(std::move(args));
 }
 #else
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args);
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

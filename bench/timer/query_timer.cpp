@@ -6,6 +6,7 @@
 // searches. Not a test: it prints medians and ratios.
 //
 //   query_timer [ROUNDS]     (default 300)
+//   query_timer --once CHARACTER TABLE     one query, its answer printed
 //
 // "read only" is ReadRegularFile; "read alone" adds one memchr pass for a
 // byte the table lacks, so that every byte is touched.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "lookup/QueryCode.h"
+#include "platform/system/CodePage.h"
 #include "platform/system/FileBytes.h"
 
 namespace {
@@ -78,6 +80,13 @@ struct Query {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One query, for the figures a process of its own gives (its peak memory).
+    if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+        const auto key = platform::Utf8ToCp936(argv[2]);
+        const auto value = key ? lookup::QueryCode(*key, fs::u8path(argv[3])) : std::nullopt;
+        std::printf("%s\n", value ? platform::Cp936ToUtf8Replacing(*value).c_str() : "");
+        return 0;
+    }
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     std::mt19937_64 random(std::random_device{}());
     const fs::path folder = fs::temp_directory_path() / ("quorvane-timer-" + std::to_string(random()));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/FileBytes.h"
 
+#include "platform/system/Utf.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <algorithm>
@@ -10,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 #endif
+
+#include <string>
 
 namespace platform {
 
@@ -55,21 +60,33 @@ std::optional<Stamp> StampOf(HANDLE h) {
 }
 
 // One attempt; `torn` tells whether the file changed while it was read.
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn) {
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
+                                  std::string& why) {
+    const std::wstring name = OpenableName(path);
     // Sharing everything: an editor may save the table while we read it.
-    Handle file(CreateFileW(OpenableName(path).c_str(), GENERIC_READ,
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
-    const auto before = StampOf(file.get());
-    if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // a folder cannot be opened so: it is no file rather than a denied one
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        why = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                  ? "not a regular file"
+                  : SystemErrorText(error);
+        return std::nullopt;
+    }
+    const auto before = GetFileType(file.get()) == FILE_TYPE_DISK ? StampOf(file.get()) : std::nullopt;
+    if (!before) return why = "not a regular file", std::nullopt;
+    if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
     auto data = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
     while (got < size) {
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
         DWORD n = 0;
-        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr)) return std::nullopt;
+        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr))
+            return why = SystemErrorText(GetLastError()), std::nullopt;
         if (n == 0) break;
         got += n;
     }
@@ -105,18 +122,23 @@ std::optional<Stamp> StampOf(int fd) {
     return StampOf(st);
 }
 
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn) {
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
+                                  std::string& why) {
+    const auto failed = [&] {
+        return why = SystemErrorText(static_cast<unsigned long>(errno)), std::nullopt;
+    };
     // The type is checked before the file is opened: opening alone has
     // effects on what is not a regular file (a FIFO's waiting writer goes on,
     // a device starts or resets).
     struct stat named;
-    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &named) != 0) return failed();
+    if (!S_ISREG(named.st_mode)) return why = "not a regular file", std::nullopt;
     // O_NONBLOCK: should the name be given to a FIFO between the check and the
     // open, the open must not wait for a writer.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return std::nullopt;
+    if (file.get() < 0) return failed();
     struct stat opened;
-    if (::fstat(file.get(), &opened) != 0) return std::nullopt;
+    if (::fstat(file.get(), &opened) != 0) return failed();
     // Another file took the name between the check and the open (an editor
     // that saves by renaming a new file over the old): read it again.
     if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
@@ -124,7 +146,8 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64
         return FileBytes();
     }
     const auto before = StampOf(opened);
-    if (!before || before->size > maxSize || before->size > SIZE_MAX) return std::nullopt;
+    if (!before) return why = "not a regular file", std::nullopt;
+    if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
     auto data = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
@@ -132,7 +155,7 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64
         const ssize_t n = ::read(file.get(), data.get() + got, size - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return failed();
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -171,14 +194,40 @@ std::wstring OpenableName(const std::filesystem::path& path) {
 
 #endif
 
-std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize) {
+std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize,
+                                         std::string* why) {
     std::optional<FileBytes> bytes;
+    std::string reason;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         bool torn = false;
-        bytes = ReadOnce(path, maxSize, torn);
+        bytes = ReadOnce(path, maxSize, torn, reason);
         if (!bytes || !torn) break;
     }
+    if (!bytes && why) *why = std::move(reason);
     return bytes;
+}
+
+std::string LargerThan(std::uint64_t maxSize) {
+    const bool gib = maxSize >= (std::uint64_t{1} << 30) && maxSize % (std::uint64_t{1} << 30) == 0;
+    return "larger than " + std::to_string(maxSize >> (gib ? 30 : 20)) + (gib ? " GiB" : " MiB");
+}
+
+std::string SystemErrorText(unsigned long code) {
+#ifdef _WIN32
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring_view words(text, n);
+    // the system's words end with a line break, and some with a blank
+    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' '))
+        words.remove_suffix(1);
+    const std::string utf8 = Utf8FromWide(words);
+    LocalFree(text);
+    return utf8.empty() ? "error " + std::to_string(code) : utf8;
+#else
+    return std::strerror(static_cast<int>(code));
+#endif
 }
 
 }  // namespace platform

@@ -13,9 +13,13 @@ namespace platform {
 #ifdef QUORVANE_COUNT_SEARCHES
 namespace {
 thread_local std::uint64_t searched = 0;
-}
+thread_local std::uint64_t searches = 0;
+}  // namespace
 std::uint64_t SearchedBytes() {
     return searched;
+}
+std::uint64_t Searches() {
+    return searches;
 }
 #endif
 
@@ -27,6 +31,7 @@ namespace {
 void Searched([[maybe_unused]] std::size_t bytes) {
 #ifdef QUORVANE_COUNT_SEARCHES
     searched += bytes;
+    ++searches;
 #endif
 }
 
@@ -108,13 +113,13 @@ public:
     Scanner(std::string_view text, Charset charset) : text_(text), charset_(charset) {}
 
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
-    void Walk(std::string_view section, const ProfileRowVisitor& visit) const;
+    bool Walk(std::string_view section, const ProfileRowVisitor& visit) const;
+    std::optional<std::size_t> SectionBody(std::string_view section) const;
 
 private:
     bool StartsLine(std::size_t pos) const;
     std::size_t LineEnd(std::size_t pos) const;
     std::string_view HeaderName(std::size_t bracket) const;
-    std::optional<std::size_t> SectionBody(std::string_view section) const;
     std::optional<std::pair<std::string_view, std::size_t>> KeyAt(std::size_t pos) const;
     std::string_view ValueFrom(std::size_t valueBegin) const;
     std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const;
@@ -123,8 +128,17 @@ private:
     std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const;
     std::optional<std::string_view> WalkLines(std::size_t body, std::string_view key) const;
 
+    // The first place of a byte at or after `from`, found by memchr and kept:
+    // each line break is searched for once, however often its line is asked.
+    struct Found {
+        std::size_t from = 1;
+        std::size_t at = 0;
+    };
+    std::size_t Next(char c, std::size_t pos, Found& found) const;
+
     std::string_view text_;
     Charset charset_;
+    mutable Found cr_, lf_;
 };
 
 // Whether `pos` is the first non-blank byte of its line. Blanks and line
@@ -135,12 +149,14 @@ bool Scanner::StartsLine(std::size_t pos) const {
     return pos == 0 || IsLineBreak(text_[pos - 1]);
 }
 
+std::size_t Scanner::Next(char c, std::size_t pos, Found& found) const {
+    if (pos < found.from || pos > found.at) found = {pos, std::min(FindByte(text_, c, pos), text_.size())};
+    return found.at;
+}
+
 std::size_t Scanner::LineEnd(std::size_t pos) const {
-    const auto end = std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(std::min(pos, text_.size())),
-                                  text_.end(), IsLineBreak);
-    const auto at = static_cast<std::size_t>(end - text_.begin());
-    Searched(std::min(at + 1, text_.size()) - std::min(pos, text_.size()));
-    return at;
+    pos = std::min(pos, text_.size());
+    return std::min(Next('\r', pos, cr_), Next('\n', pos, lf_));
 }
 
 std::string_view Scanner::HeaderName(std::size_t bracket) const {
@@ -155,10 +171,11 @@ std::string_view Scanner::HeaderName(std::size_t bracket) const {
 // Where the lines of the first section named `section` begin.
 std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const {
     for (std::size_t from = 0;;) {
-        const std::size_t bracket = text_.find('[', from);
+        const std::size_t bracket = FindByte(text_, '[', from);
         if (bracket == text_.npos) break;
-        from = bracket + 1;
         if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_)) return LineEnd(bracket);
+        // no other header in the rest of its line
+        from = LineEnd(bracket);
     }
     return std::nullopt;
 }
@@ -193,15 +210,16 @@ std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_vi
 // starts with no blank. Only the places that hold its first byte are looked
 // at, and the '[' before them, which may start the next section.
 std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
+    // After a place that does not start a line, or whose line is not the
+    // key's, the search goes on from the end of that line: each line costs a
+    // few searches, however often it holds the byte searched for.
     std::size_t bracket = FindByte(text_, '[', body);
-    for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;) {
+    for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;
+         pos = FindByte(text_, key.front(), LineEnd(pos))) {
         // the next section's header, if it comes first
-        for (; bracket <= pos; bracket = FindByte(text_, '[', bracket + 1))
+        for (; bracket <= pos; bracket = FindByte(text_, '[', LineEnd(bracket)))
             if (StartsLine(bracket)) return std::nullopt;
-        if (!StartsLine(pos)) {
-            pos = FindByte(text_, key.front(), pos + 1);
-            continue;
-        }
+        if (!StartsLine(pos)) continue;
         // Only a place that starts a line is compared: comparing a long key
         // at every place of a long line that nearly holds it would be
         // quadratic. Without a line break in the key, the compare stops
@@ -214,7 +232,6 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
         if (same.first == key.end() && same.second != text_.end() &&
             (*same.second == '=' || IsBlank(*same.second)))
             if (auto value = ValueAt(pos, key)) return value;
-        pos = FindByte(text_, key.front(), pos + 1);
     }
     return std::nullopt;
 }
@@ -242,13 +259,14 @@ std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string
     return value;
 }
 
-void Scanner::Walk(std::string_view section, const ProfileRowVisitor& visit) const {
+bool Scanner::Walk(std::string_view section, const ProfileRowVisitor& visit) const {
     const auto body = SectionBody(section);
-    if (!body) return;
+    if (!body) return false;
     ForEachLine(*body, [&](std::size_t pos) {
         if (const auto line = KeyAt(pos)) visit(line->first, ValueFrom(line->second));
         return false;
     });
+    return true;
 }
 
 std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) const {
@@ -314,17 +332,17 @@ std::optional<std::string> FindValue(std::string_view content, std::string_view 
 
 // Walks `section` of the UTF-8 text `text`, its keys and values in code page
 // 936; a key that code page 936 cannot represent is no key any search finds.
-void WalkUtf8(std::string_view text, std::string_view section, const ProfileRowVisitor& visit) {
+bool WalkUtf8(std::string_view text, std::string_view section, const ProfileRowVisitor& visit) {
     const auto section8 = Cp936ToUtf8(section);
-    if (!section8) return;
-    Scanner(text, Charset::Utf8).Walk(*section8, [&](std::string_view key, std::string_view value) {
-        if (const auto key936 = Utf8ToCp936(key)) visit(*key936, Utf8ToCp936Replacing(value));
-    });
+    return section8 &&
+           Scanner(text, Charset::Utf8).Walk(*section8, [&](std::string_view key, std::string_view value) {
+               if (const auto key936 = Utf8ToCp936(key)) visit(*key936, Utf8ToCp936Replacing(value));
+           });
 }
 
 }  // namespace
 
-void ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit) {
+bool ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit) {
     const FileEncoding encoding = DetectFileEncoding(content);
     const std::string_view text = content.substr(MarkLength(encoding));
     switch (encoding) {
@@ -339,8 +357,31 @@ void ForEachProfileRow(std::string_view content, std::string_view section, const
         case FileEncoding::Cp936OrUtf8:
             break;
     }
-    Scanner(text, Charset::Cp936).Walk(section, visit);
-    if (encoding == FileEncoding::Cp936OrUtf8) WalkUtf8(text, section, visit);
+    const bool found = Scanner(text, Charset::Cp936).Walk(section, visit);
+    return (encoding == FileEncoding::Cp936OrUtf8 && WalkUtf8(text, section, visit)) || found;
+}
+
+bool HasProfileSection(std::string_view content, std::string_view section) {
+    const FileEncoding encoding = DetectFileEncoding(content);
+    const std::string_view text = content.substr(MarkLength(encoding));
+    const auto inUtf8 = [&](std::string_view utf8) {
+        const auto section8 = Cp936ToUtf8(section);
+        return section8 && Scanner(utf8, Charset::Utf8).SectionBody(*section8).has_value();
+    };
+    switch (encoding) {
+        case FileEncoding::Utf16LittleEndian:
+            return inUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian));
+        case FileEncoding::Utf16BigEndian:
+            return inUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian));
+        case FileEncoding::Utf8Marked:
+        case FileEncoding::Utf8:
+            return inUtf8(text);
+        case FileEncoding::Cp936:
+        case FileEncoding::Cp936OrUtf8:
+            break;
+    }
+    return Scanner(text, Charset::Cp936).SectionBody(section).has_value() ||
+           (encoding == FileEncoding::Cp936OrUtf8 && inUtf8(text));
 }
 
 std::string FoldedProfileKey(std::string_view key) {
@@ -373,19 +414,30 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
                               const TableLimits& limits) {
     std::optional<std::string> value;
     try {
-        if (const auto bytes = ReadRegularFile(file, limits.size)) {
-            const std::string_view content = bytes->View();
-            const auto marked = MarkedEncoding(content);
-            const bool utf16 =
-                marked == FileEncoding::Utf16LittleEndian || marked == FileEncoding::Utf16BigEndian;
-            if (!utf16 || content.size() <= limits.utf16Size)
-                value = FindValue(content, section, key, bufferSize);
-        }
+        if (const auto table = ReadTableFile(file, limits); table.bytes)
+            value = FindValue(table.bytes->View(), section, key, bufferSize);
     } catch (const std::bad_alloc&) {
         // A table this machine has no memory for is a table that cannot be read.
         value.reset();
     }
     return CutToBuffer(value ? std::string_view(*value) : defaultText, bufferSize);
+}
+
+TableFile ReadTableFile(const std::filesystem::path& file, const TableLimits& limits) {
+    TableFile table;
+    try {
+        table.bytes = ReadRegularFile(file, limits.size, &table.why);
+    } catch (const std::bad_alloc&) {
+        table.why = "too large for the memory left";
+    }
+    if (!table.bytes) return table;
+    const auto marked = MarkedEncoding(table.bytes->View());
+    if ((marked == FileEncoding::Utf16LittleEndian || marked == FileEncoding::Utf16BigEndian) &&
+        table.bytes->View().size() > limits.utf16Size) {
+        table.bytes.reset();
+        table.why = "a UTF-16 table " + LargerThan(limits.utf16Size);
+    }
+    return table;
 }
 
 }  // namespace platform

@@ -27,7 +27,9 @@
 // that can be both is read as code page 936 and, where the key is not found
 // that way, again as UTF-8; any other file is read as code page 936. Names,
 // keys and values go in and come out as code page 936, whatever the file's
-// encoding; a character of the file that code page 936 lacks comes out as '?'.
+// encoding. Every character has code page 936 bytes (GB 18030's, beyond code
+// page 936's own); in a UTF-8 file a byte that starts no character comes out
+// as '?', and in a UTF-16 file an unpaired surrogate as U+FFFD.
 #pragma once
 
 #include <cstddef>
@@ -69,8 +71,13 @@ std::optional<std::string> FindProfileValue(std::string_view content, std::strin
 // read both ways (Cp936OrUtf8) is walked as code page 936 and then as UTF-8;
 // in a UTF-8 or UTF-16 file, a key line whose key code page 936 cannot
 // represent is left out, since no key finds it.
+// Returns whether the file has such a section.
 using ProfileRowVisitor = std::function<void(std::string_view key, std::string_view value)>;
-void ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit);
+bool ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit);
+
+// Whether a file whose whole content is `content` has a section named
+// `section`, by ForEachProfileRow's rules, without a walk of its rows.
+bool HasProfileSection(std::string_view content, std::string_view section);
 
 // `key` with its single-byte ASCII letters in lower case: two keys are the
 // same key to the reader exactly when these forms of them are equal.
@@ -81,10 +88,19 @@ std::string FoldedProfileKey(std::string_view key);
 // character.
 std::string CutToBuffer(std::string_view text, std::size_t bufferSize);
 
+// A table file read whole, or why it could not be: missing, unreadable,
+// not a regular file, larger than `limits` allow, or more than the memory
+// left can hold (FileBytes' reasons, and "a UTF-16 table larger than 800 MiB",
+// "too large for the memory left"). Never throws.
+struct TableFile {
+    std::optional<FileBytes> bytes;
+    std::string why;  // where there are no bytes: why, in UTF-8
+};
+TableFile ReadTableFile(const std::filesystem::path& file, const TableLimits& limits = kTableLimits);
+
 // What Windows' profile reader leaves in a buffer of `bufferSize` bytes: the
 // value of `key` in `section` of `file`, or `defaultText` when the file cannot
-// be read (missing, not a regular file, unreadable, larger than `limits`
-// allow, or more than the memory left can hold) or holds no such value; either
+// be read (ReadTableFile) or holds no such value; either
 // cut by CutToBuffer. Reads the file afresh and closes it. Never throws.
 std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view defaultText,
                               std::size_t bufferSize, const std::filesystem::path& file,
@@ -92,9 +108,11 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
 
 #ifdef QUORVANE_COUNT_SEARCHES
 // A seam for the tests alone, never built into the program: how many bytes
-// this thread's reader searches have gone through so far, so that the cost of
-// a query can be counted instead of timed.
+// this thread's reader searches have gone through so far, and in how many
+// searches (each a call with a cost of its own), so that the cost of a query
+// can be counted instead of timed.
 std::uint64_t SearchedBytes();
+std::uint64_t Searches();
 #endif
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // whose searches count the bytes they look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,10 @@ const SearchCase kSearchCases[] = {
     // every '[' is a place where the section might end
     {"a line of brackets", "[haoma]\r\nx" + std::string(1'000'000, '[') + "\r\n", ZI,
      std::string(kNotFoundText)},
+    {"a line of brackets, then the key", "[haoma]\r\nx" + std::string(1'000'000, '[') + "\r\n" ZI "=1\r\n",
+     ZI, "1"},
+    {"a line of brackets before the section",
+     "x" + std::string(1'000'000, '[') + "\r\n[haoma]\r\n" ZI "=1\r\n", ZI, "1"},
     {"a two then ones, stored after a line of ones",
      "[haoma]\r\n" + kMillionOnes + "\r\n" + kTwoThenOnes + "=2\r\n", kTwoThenOnes, "2"},
 };
@@ -73,11 +78,17 @@ TEST(HostileSearch, KeysThatDefeatTheUsualSearchesCostLinearTime) {
         const auto table = dir.Write("MB.ini", c.table);
         const Watchdog watchdog(c.name, kHang);
         const std::uint64_t before = platform::SearchedBytes();
+        const std::uint64_t searchesBefore = platform::Searches();
         EXPECT_EQ(QueryCode(c.key, table), c.answer);
         const std::uint64_t searched = platform::SearchedBytes() - before;
-        std::printf("[ report   ] %s: %llu bytes searched, %.2f times the table\n", c.name,
-                    static_cast<unsigned long long>(searched),
-                    static_cast<double>(searched) / c.table.size());
+        const std::uint64_t searches = platform::Searches() - searchesBefore;
+        std::printf("[ report   ] %s: %llu bytes searched, %.2f times the table, in %llu searches\n", c.name,
+                    static_cast<unsigned long long>(searched), static_cast<double>(searched) / c.table.size(),
+                    static_cast<unsigned long long>(searches));
+        // Each search costs a call: a few for each line, never one for each
+        // byte of a line dense in the key's first byte.
+        const auto lines = static_cast<std::uint64_t>(std::count(c.table.begin(), c.table.end(), '\n'));
+        EXPECT_LE(searches, 8 * lines + 16);
         // A few passes: the '[' that may end the section, the places of the
         // key's first byte, the walks to the lines' ends.
         EXPECT_LE(searched, 6 * c.table.size());

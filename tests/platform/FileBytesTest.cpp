@@ -39,14 +39,26 @@ TEST(FileBytes, RefusesAFileLargerThanAsked) {
     const TempDir dir;
     const auto file = dir.Write("table", "abcd");
     EXPECT_EQ(platform::ReadRegularFile(file, 4)->View(), "abcd");
-    EXPECT_FALSE(platform::ReadRegularFile(file, 3));
+    std::string why;
+    EXPECT_FALSE(platform::ReadRegularFile(file, 3, &why));
+    EXPECT_EQ(why, "larger than 0 MiB");
+    EXPECT_EQ(platform::LargerThan(std::uint64_t{1} << 31), "larger than 2 GiB");
+    EXPECT_EQ(platform::LargerThan(std::uint64_t{800} << 20), "larger than 800 MiB");
     EXPECT_EQ(platform::ReadRegularFile(dir.Write("empty", ""), 0)->View(), "");
 }
 
+// Each tells why, in the system's words where they are its.
 TEST(FileBytes, RefusesWhatIsNotAFile) {
     const TempDir dir;
-    EXPECT_FALSE(platform::ReadRegularFile(dir.path() / "absent"));
-    EXPECT_FALSE(platform::ReadRegularFile(dir.path()));
+    std::string why;
+    EXPECT_FALSE(platform::ReadRegularFile(dir.path() / "absent", platform::kMaxFileSize, &why));
+#ifdef _WIN32
+    EXPECT_EQ(why, platform::SystemErrorText(ERROR_FILE_NOT_FOUND));
+#else
+    EXPECT_EQ(why, "No such file or directory");
+#endif
+    EXPECT_FALSE(platform::ReadRegularFile(dir.path(), platform::kMaxFileSize, &why));
+    EXPECT_EQ(why, "not a regular file");
 }
 
 // A folder deep enough for its files' names to pass Windows' old limit of

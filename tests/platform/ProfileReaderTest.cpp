@@ -240,3 +240,44 @@ TEST(ReadProfileString, CutsAUtf8ValueAsIfConvertedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadTableFile, ReadsATableOrTellsWhyNot) {
+    const testing_support::TempDir dir;
+    const auto table = dir.Write("MB.ini", "[haoma]\r\n" ZI "=1\r\n");
+    EXPECT_EQ(platform::ReadTableFile(table).bytes->View(), "[haoma]\r\n" ZI "=1\r\n");
+    const auto absent = platform::ReadTableFile(dir.path() / "absent.ini");
+    EXPECT_FALSE(absent.bytes);
+    EXPECT_FALSE(absent.why.empty());
+    const platform::TableLimits limits{std::uint64_t{4} << 20, std::uint64_t{1} << 20};
+    const auto large = platform::ReadTableFile(dir.Write("large.ini", std::string(2 << 20, 'x')), limits);
+    ASSERT_TRUE(large.bytes);
+    const auto utf16 =
+        platform::ReadTableFile(dir.Write("utf16.ini", "\xFF\xFE" + std::string(2 << 20, 'x')), limits);
+    EXPECT_FALSE(utf16.bytes);
+    EXPECT_EQ(utf16.why, "a UTF-16 table larger than 1 MiB");
+    const auto huge = platform::ReadTableFile(dir.Write("huge.ini", std::string(5 << 20, 'x')), limits);
+    EXPECT_EQ(huge.why, "larger than 4 MiB");
+}
+
+// The walk and the check without a walk agree.
+TEST(ForEachProfileRow, TellsWhetherTheSectionIsThere) {
+    const auto none = [](std::string_view, std::string_view) {};
+    const std::pair<std::string, bool> cases[] = {
+        {"[haoma]", true},
+        {"\xEF\xBB\xBF[HaoMa]\r\nx=1", true},
+        {Utf16(u"[haoma]\r\n", false), true},
+        {Utf16(u"x=1\r\n[haoma]", true), true},
+        {"x=" NIHAO_UTF8 "\n[haoma]\n", true},
+        {"[other]\r\nhaoma=1\r\n", false},
+        {"x[haoma]\r\n", false},
+        {"", false},
+    };
+    for (const auto& [content, has] : cases) {
+        EXPECT_EQ(platform::ForEachProfileRow(content, "haoma", none), has) << content;
+        EXPECT_EQ(platform::HasProfileSection(content, "haoma"), has) << content;
+    }
+}
+
+}  // namespace

@@ -86,7 +86,7 @@ std::string CheckReader(const ReaderQuery& query) {
     // The walk of the section's rows finds what the search finds.
     std::map<std::string, std::string> first;
     std::string fault;
-    platform::ForEachProfileRow(
+    const bool section = platform::ForEachProfileRow(
         query.content, query.section, [&](std::string_view key, std::string_view value) {
             if (!first.emplace(platform::FoldedProfileKey(key), value).second || !fault.empty()) return;
             if (const auto found = platform::FindProfileValue(query.content, query.section, key);
@@ -96,6 +96,10 @@ std::string CheckReader(const ReaderQuery& query) {
                         "], FindProfileValue " + Show(found);
         });
     if (!fault.empty()) return fault;
+    // The section is there when the walk finds it, and where a value is found.
+    if (section != platform::HasProfileSection(query.content, query.section) || (actual && !section))
+        return "in file [" + Hex(query.content) + "], section [" + Hex(query.section) + "]: the walk " +
+               (section ? "found" : "did not find") + " the section, HasProfileSection not";
     const auto row = first.find(platform::FoldedProfileKey(query.key));
     if (const auto walked = row == first.end() ? std::nullopt : std::optional(row->second); walked != actual)
         return "in file [" + Hex(query.content) + "], section [" + Hex(query.section) +

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """The Windows quorvane-cli.exe under Wine, copied with its code table into a
 folder named in Chinese and started from another working directory: Chinese
-arguments (which Windows hands over as UTF-16) and Chinese on standard input,
-its output redirected to a file and read back as UTF-8, and its exit status.
+arguments (which Windows hands over as UTF-16), Chinese on standard input and
+in files of GBK and UTF-16, its output redirected to a file and read back as
+UTF-8, and its exit status; the system's words for a full disk, in UTF-8.
 Then on a console (Wine makes one of a terminal): the codes of Chinese
 arguments written to it, and of Chinese typed at it, each line answered as
 it is typed (the program writes and reads a console as UTF-16; Wine shows
@@ -28,10 +29,13 @@ CASES = [
     (["code", "好人"], b"", "好\t47447\n人\t80000\n", 0, ""),
     (["code", "--four", "--first", "丫"], b"", "丫\t8020\n", 0, ""),
     (["code"], "四角\r\n号码\r\n".encode(), "四\t60210\n角\t27227\n号\t60207\n码\t1762\n", 0, ""),
-    (["code", "--json", "好😀"], b"", '{"char":"好","code":"47447"}\n{"char":"😀","code":null}\n', 1, ""),
-    (["find", "--chars", "4744.7"], b"", "報好婽嫂\n", 0, ""),
+    (["code", "--json", "好😀"], b"", '{"char":"好","codes":["47447"]}\n{"char":"😀","codes":[]}\n', 0, ""),
+    # files in the working folder, a GBK one (Notepad's "ANSI") and a UTF-16 one
+    (["code", "-f", "gbk.txt", "--file", "utf16.txt"], b"", "好\t47447\n，\t\n人\t80000\n", 0, ""),
+    (["code", "-e", "gb18030", "-f", "-"], "好".encode("gbk"), "好\t47447\n", 0, ""),
+    (["find", "--chars", "4744.7"], b"", lambda out: set("報好婽嫂") <= set(out) and out.endswith("\n"), 0, ""),
     (["find", "4?447", "1762"], b"", lambda out: "好\t47447\n" in out and "码\t1762\n" in out, 0, ""),
-    (["code"], "好\n".encode() + b"\xff", "好\t47447\n", 65, "standard input, line 2, column 1"),
+    (["code", "-e", "utf-8"], "好\n".encode() + b"\xff", "好\t47447\n", 65, "standard input, line 2, column 1"),
     (["--table", "没有.ini", "code", "好"], b"", "", 66, "没有.ini"),
 ]
 
@@ -44,6 +48,9 @@ with tempfile.TemporaryDirectory(dir=build) as scratch:
     copy = os.path.join(folder, os.path.basename(program))
     elsewhere = os.path.join(scratch, "elsewhere")
     os.makedirs(elsewhere)
+    for name, data in (("gbk.txt", "好，".encode("gbk")), ("utf16.txt", "人".encode("utf-16"))):
+        with open(os.path.join(elsewhere, name), "wb") as f:
+            f.write(data)
     for args, stdin, expected, status, error in CASES:
         out_file = os.path.join(scratch, "out.txt")
         with open(out_file, "wb") as out:
@@ -55,6 +62,17 @@ with tempfile.TemporaryDirectory(dir=build) as scratch:
         right = expected(got) if callable(expected) else got == expected
         if not right or done.returncode != status or error not in err:
             failures.append(f"{args!r}: status {done.returncode}, output {got!r}, error output {err!r}")
+
+    # A full disk: the system's reason in UTF-8 like the rest, on the one line.
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run([wine, copy, "code", "好"], stdout=full, stderr=subprocess.PIPE, timeout=120)
+    try:
+        err = done.stderr.decode("utf-8")
+    except UnicodeDecodeError:
+        err = repr(done.stderr)
+    if done.returncode != 74 or not re.fullmatch(r"quorvane-cli: standard output: [^\r\n]+\n", err):
+        failures.append(f"to a full disk: status {done.returncode}, error output {err!r}")
+
 
 def read_until_quiet(fd, seconds):
     """What comes from the terminal until nothing has come for `seconds`, or
