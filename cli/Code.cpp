@@ -200,7 +200,7 @@ Encoding Detect(std::string_view first, bool last) {
     if (first.starts_with("\xFF\xFE")) return Encoding::Utf16Le;
     if (first.starts_with("\xFE\xFF")) return Encoding::Utf16Be;
     for (std::size_t i = 0; i < first.size();) {
-        const std::size_t n = platform::Utf8CharLength(first.substr(i));
+        const std::size_t n = platform::DecodeUtf8(first.substr(i)).length;
         if (n == 0) return !last && first.size() - i < 4 ? Encoding::Utf8 : Encoding::Gb18030;
         i += n;
     }

@@ -40,11 +40,6 @@ constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t i) {
     return digit(at(1)) && i + 3 < text.size() && IsCp936LeadByte(at(2)) && digit(at(3)) ? 4 : 1;
 }
 
-// DecodeUtf8's length, for the command line until it calls DecodeUtf8.
-inline std::size_t Utf8CharLength(std::string_view text) {
-    return DecodeUtf8(text).length;
-}
-
 // How a text file's bytes are to be read.
 enum class FileEncoding {
     Utf16LittleEndian,  // marked FF FE

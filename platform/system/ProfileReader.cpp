@@ -7,6 +7,7 @@
 
 #include "platform/system/CodePage.h"
 #include "platform/system/FileBytes.h"
+#include "platform/system/Utf.h"
 
 namespace platform {
 
@@ -288,7 +289,7 @@ std::string_view FirstUtf8Chars(std::string_view text, std::size_t count) {
     if (count >= text.size()) return text;
     std::size_t end = 0;
     for (; count > 0 && end < text.size(); --count)
-        end += std::max<std::size_t>(Utf8CharLength(text.substr(end)), 1);
+        end += std::max<std::size_t>(DecodeUtf8(text.substr(end)).length, 1);
     return text.substr(0, end);
 }
 
