@@ -18,6 +18,7 @@
 # remove that copy.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/checkout-owner.sh
 root=$(pwd)
 
 BUILD=${PACKAGE_BUILD_DIR:-build-package}
