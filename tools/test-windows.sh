@@ -4,7 +4,9 @@
 # window on the form classes' Win32 side), and runs them under Wine in a
 # fresh, temporary Wine prefix, on a private X server (Xvfb), on Debian: the
 # lookup's tests, the window's tests, and the real program driven from
-# outside. Needs no display of its own. Ends with CTest's summary line.
+# outside. Needs no display of its own. Fails before running a test if any
+# test hands Wine a program that is not a Windows one. Ends with CTest's
+# summary line.
 #   tools/test-windows.sh        (build folder: build-win, or $QUORVANE_WIN_BUILD)
 set -eu
 cd "$(dirname "$0")/.."
@@ -94,6 +96,16 @@ fi
 # close long after the test ended. keep_desktop keeps the desktop open until
 # the end, so that no test starts it anew.
 wineserver -p
+# A program that crashes, even after its last line, ends with a failure and
+# the debugger's backtrace in its output, rather than with Wine's crash
+# dialog, which would wait on the private display for a click until the
+# test's time runs out.
+if ! wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >"$scratch/services.log" 2>&1; then
+    cat "$scratch/services.log"
+    echo "could not turn Wine's crash dialog off" >&2
+    exit 1
+fi
 wine "$build/tests/windows/keep_desktop.exe" >"$scratch/keep_desktop.log" 2>&1 &
 for _ in $(seq 600); do
     grep -q "the desktop is open" "$scratch/keep_desktop.log" && break
