@@ -21,7 +21,7 @@ test)
     packages="$packages libgtest-dev libbenchmark-dev python3 unicode-data
               xvfb xauth xdotool dbus dbus-x11 at-spi2-core python3-pyatspi
               libinih-dev libglib2.0-dev clang clang-format libclang-rt-dev valgrind
-              dpkg-dev file lintian desktop-file-utils appstream $windows"
+              dpkg-dev file lintian devscripts desktop-file-utils appstream $windows"
     # Typing Chinese, pasting and Wayland (tests/ui/): fcitx5 with pinyin and
     # its Qt 6 front end (which fcitx5 only recommends), IBus with libpinyin
     # (Qt 6's own IBus plugin is in libqt6gui6), xclip to own a selection,

@@ -3,6 +3,7 @@
 # Sets up, builds and starts the program.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/checkout-owner.sh
 
 tools/install-deps.sh run
 cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF

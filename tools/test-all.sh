@@ -10,9 +10,12 @@
 #
 # Each stage's output goes to the terminal and to build-logs/STAGE.log. When a
 # stage fails, the run ends with the end of that stage's log and the whole
-# output of every test that failed, so that a failure explains itself.
+# output of every test that failed, so that a failure explains itself; and
+# every run ends with each skipped test and the end of its output, its
+# reason. It runs only as the owner of the checkout (tools/checkout-owner.sh).
 set -u
 cd "$(dirname "$0")/.."
+. tools/checkout-owner.sh
 
 tools/install-deps.sh test || exit 1
 # Every step that needs root is set up above, but the package stage, some
@@ -27,9 +30,13 @@ if [ "$(id -u)" -ne 0 ]; then
     trap 'kill "$keep_sudo" 2>/dev/null' EXIT
 fi
 
+# A stage's result is this run's alone: the logs, status files and test
+# reports of an earlier run go first, or the run does not start.
 logs=build-logs
-rm -rf "$logs" && mkdir -p "$logs"
-rm -f build*/junit*.xml
+if ! { rm -rf "$logs" && mkdir -p "$logs" && rm -f build*/junit*.xml; }; then
+    echo "test-all: could not remove the results of an earlier run" >&2
+    exit 1
+fi
 
 # A temporary folder of this run's own: whatever a test leaves behind in it is
 # found at the end. Others may pass through it (the unreadable-file test reads
@@ -52,9 +59,11 @@ stage() {
     started=$(date +%s)
     { "$@" 2>&1; echo $? >"$logs/$name.status"; } | tee "$logs/$name.log"
     took=$(($(date +%s) - started))
-    if [ "$(cat "$logs/$name.status")" = 0 ]; then
+    status=$(cat "$logs/$name.status" 2>/dev/null)
+    if [ "$status" = 0 ]; then
         echo "=== $name: passed in $took s"
     else
+        [ -n "$status" ] || echo "=== $name: its status could not be written to $logs/$name.status"
         echo "=== $name: FAILED in $took s"
         failed="$failed $name"
     fi
@@ -86,8 +95,11 @@ if [ -n "$failed" ]; then
         echo "===== stage $name failed; the end of its log ($logs/$name.log):"
         tail -n 60 "$logs/$name.log"
     done
-    python3 tools/failed-tests.py build*/junit*.xml
-    echo
+fi
+# The failed tests' output, and why each skipped test was skipped.
+python3 tools/failed-tests.py build*/junit*.xml
+echo
+if [ -n "$failed" ]; then
     echo "failed stages:$failed"
     exit 1
 fi

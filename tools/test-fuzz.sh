@@ -10,6 +10,7 @@
 # fuzz/corpus/ under a name of its own once it is fixed.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/checkout-owner.sh
 
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}

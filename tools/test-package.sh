@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package (in build-package/) and tests it as a user gets
 # it: lintian on the package and its debug symbols (any error or warning
-# fails), the desktop entry and the AppStream metadata it ships through their
+# fails, and so does a pedantic hardening tag), the programs' hardening
+# flags (hardening-check), the desktop entry and the AppStream metadata it ships through their
 # validators, the debug symbols against the program's build ID and the icons
 # against tools/make_icon.py; then installs it with apt-get, dependencies and
 # all, starts the installed quorvane from a scratch home directory under a
@@ -18,6 +19,7 @@
 # remove that copy.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/checkout-owner.sh
 root=$(pwd)
 
 BUILD=${PACKAGE_BUILD_DIR:-build-package}
@@ -62,7 +64,7 @@ diff -r "$scratch/icons" packaging/icons || fail "packaging/icons differs from w
 cmp "$scratch/MAINICON.png" platform/forms/MAINICON.png || fail "platform/forms/MAINICON.png differs from what tools/make_icon.py draws"
 
 echo "== building the package in $BUILD"
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUORVANE_BENCH=OFF \
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUORVANE_BENCH=OFF -DQUORVANE_DEBIAN_FLAGS=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUORVANE_WERROR:-OFF}" >"$scratch/configure.log" ||
     { cat "$scratch/configure.log"; exit 1; }
 cmake --build "$BUILD" -j"$(nproc)"
@@ -76,10 +78,13 @@ echo "== lintian"
 lintian_status=0
 # Lintian leaves files in its temporary folder: it gets one in the scratch folder.
 mkdir "$scratch/lintian"
-TMPDIR="$scratch/lintian" lintian --display-info "$deb" "$ddeb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+TMPDIR="$scratch/lintian" lintian --display-info --pedantic "$deb" "$ddeb" >"$scratch/lintian.log" 2>&1 ||
+    lintian_status=$?
 grep -v '^running with root privileges is not recommended!$' "$scratch/lintian.log" || echo "(nothing to say)"
 if grep -q '^[EW]: ' "$scratch/lintian.log"; then
     fail "lintian reports errors or warnings"
+elif grep -q ' hardening-' "$scratch/lintian.log"; then
+    fail "lintian finds the programs built without Debian's hardening flags"
 elif [ "$lintian_status" -ne 0 ]; then
     fail "lintian ended with status $lintian_status"
 fi
@@ -132,6 +137,20 @@ for program in quorvane quorvane-cli; do
     else
         echo "$program: build ID $id, $(basename "$debug")"
     fi
+done
+
+echo "== the programs built with Debian's hardening flags"
+# PIE, the stack protector, RELRO and BIND_NOW, read from each ELF by
+# hardening-check (control-flow protection is no flag of Debian 12's
+# dpkg-buildflags). Fortified functions cannot be read there: no call in the
+# programs has a buffer of a size known when compiling, so none is turned
+# into its checked form; the flag is read from their compile lines instead.
+for program in quorvane quorvane-cli; do
+    hardening-check --nocfprotection --nofortify "$scratch/deb/usr/lib/quorvane/$program" ||
+        fail "$program is not built with every hardening flag of dpkg-buildflags"
+done
+for flags in "$BUILD"/app/CMakeFiles/quorvane.dir/flags.make "$BUILD"/cli/CMakeFiles/quorvane-cli.dir/flags.make; do
+    grep -q -- '-D_FORTIFY_SOURCE=2' "$flags" || fail "not compiled with -D_FORTIFY_SOURCE=2: $flags"
 done
 
 echo "== installing $deb"

@@ -11,6 +11,7 @@
 # leaks directly.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/checkout-owner.sh
 
 BUILD=${SANITIZE_BUILD_DIR:-build-asan}
 JOBS=${JOBS:-$(nproc)}
