@@ -126,7 +126,11 @@ ctest --test-dir "$build" --show-only=json-v1 >"$scratch/tests.json"
 python3 tools/check-emulated-tests.py "$emulator" "$scratch/tests.json"
 
 # No terminal for the tests: a program started with one gets a console.
+# A test that fails is run once more: under load, about one run of the stage
+# in twenty had one test program end at once under Wine with no output at
+# all, before its first line, and pass when run again. The failed try's
+# output is still shown, and kept in CTest's log (Testing/Temporary/LastTest.log).
 status=0
-timeout 1200 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 \
+timeout 1200 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 --repeat until-pass:2 \
     --output-junit "$(cd "$build" && pwd)/junit.xml" </dev/null || status=$?
 exit "$status"
