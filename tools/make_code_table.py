@@ -39,6 +39,7 @@ failure.
 
 import argparse
 import base64
+import collections
 import hashlib
 import io
 import json
@@ -58,6 +59,8 @@ FIELD = "kFourCornerCode"
 CODE = re.compile(r"^(\d{4})(?:\.(\d))?$")
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUTPUT = os.path.normpath(os.path.join(HERE, "..", "data", "MB.ini"))
+CORRECTIONS = os.path.normpath(os.path.join(HERE, "..", "data", "code_corrections.txt"))
+VALUE = re.compile(r"\d{4,5}(?: \d{4,5})*")
 EXIT_UNREACHABLE = 69
 # npm's error codes for a registry it cannot reach (or that does not answer).
 UNREACHABLE_CODES = {
@@ -193,6 +196,56 @@ def plain_code(unihan_value):
             raise ValueError(f"unexpected {FIELD} value {unihan_value!r}")
         codes.append(match.group(1) + (match.group(2) or ""))
     return " ".join(codes)
+
+
+Correction = collections.namedtuple("Correction", "line character unihan corrected reason")
+
+
+def read_corrections(path):
+    """The rows of a corrections file (see its header), in order. Raises
+    ValueError naming the line of a row that is not well formed: four fields,
+    one character, both values of the table's form, a reason."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            where = f"{os.path.basename(path)} line {number}"
+            if len(fields) != 4:
+                raise ValueError(f"{where}: {len(fields)} fields, not 4 separated by a tab")
+            character, unihan, corrected, reason = fields
+            if len(character) != 1:
+                raise ValueError(f"{where}: {character!r} is not one character")
+            for value in (unihan, corrected):
+                if not VALUE.fullmatch(value):
+                    raise ValueError(f"{where}: {value!r} is not dddd or ddddd, several separated by a space")
+            if not reason.strip():
+                raise ValueError(f"{where}: no reason")
+            rows.append(Correction(where, character, unihan, corrected, reason))
+    return rows
+
+
+def apply_corrections(rows, corrections):
+    """`rows` ([(code point, plain code)]) with each correction's value, each
+    checked first: its character has a row whose value is the correction's
+    Unihan value, and no character is corrected twice. Raises ValueError
+    naming the correction otherwise."""
+    codes = dict(rows)
+    seen = set()
+    for correction in corrections:
+        point = ord(correction.character)
+        where = f"{correction.line} ({correction.character})"
+        if point in seen:
+            raise ValueError(f"{where}: the character is corrected twice")
+        seen.add(point)
+        if point not in codes:
+            raise ValueError(f"{where}: Unihan gives no {FIELD}")
+        if codes[point] != correction.unihan:
+            raise ValueError(f"{where}: Unihan gives {codes[point]}, not {correction.unihan}")
+        codes[point] = correction.corrected
+    return sorted(codes.items())
 
 
 def in_code_page_936(character):
