@@ -266,8 +266,6 @@ def traditional_candidates(rows, structures, placed, traditional, radicals):
 
 def reviewed(path):
     """The characters a corrections or kept file lists."""
-    if not os.path.exists(path):
-        return set()
     return {row.character for row in generator.read_corrections(path)}
 
 
