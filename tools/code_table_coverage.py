@@ -33,13 +33,7 @@ def table_characters(path):
 
 def general_standard(package):
     """{level: [characters]} of the general standard list, in its order."""
-    numbered = []
-    for point, record in generator.unihan_records(package, "Unihan_OtherMappings"):
-        for entry in record.get("kTGH", "").split():
-            year, number = entry.split(":")
-            if year == "2013":
-                numbered.append((int(number), chr(point)))
-    numbered.sort()
+    numbered = sorted((number, chr(point)) for point, number in generator.general_standard_order(package).items())
     if [n for n, _ in numbered] != list(range(1, GENERAL_LEVELS[-1][1] + 1)):
         raise ValueError("kTGH does not number the list 1 to 8105 once each")
     levels, start = {}, 0

@@ -38,7 +38,8 @@ The table's format, line by line (GB 18030 bytes, every line ended by CR LF):
      those; the others in their GB 18030 bytes (two bytes for the standard
      characters at FE50 to FEA0, four for the rest).
 
-Usage: make_code_table.py [--package TARBALL] [--corrections FILE] [OUTPUT]   (default: data/MB.ini)
+Usage: make_code_table.py [--package TARBALL] [--corrections FILE] [OUTPUT]
+  (default: data/code_corrections.txt and data/MB.ini)
 Exits 69 when the tarball has to be fetched and the registry cannot be
 reached, or npm cannot verify its certificate (the message then says how to
 give npm the certificate of a network that re-signs TLS), 1 on any other
