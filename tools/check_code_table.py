@@ -75,18 +75,6 @@ RADICAL_PLACES = {
 }
 
 
-def read_table(path):
-    """{character: [codes]} of a code table."""
-    with open(path, "rb") as f:
-        lines = f.read().decode("gb18030").split("\r\n")
-    rows = {}
-    for line in lines[lines.index("[haoma]") + 1:]:
-        if "=" in line:
-            character, codes = line.split("=", 1)
-            rows[character] = codes.split(" ")
-    return rows
-
-
 def chise_structures(path=CHISE_STRUCTURE):
     """{character: (structure, parts)} for CHISE's decompositions whose parts
     are plain characters; nested ones and CHISE's own code points are left."""
@@ -284,7 +272,7 @@ def main(argv):
         return generator.EXIT_UNREACHABLE if isinstance(e, generator.RegistryUnreachable) else 1
     with package:
         traditional, simplified, strokes, radicals = unihan_fields(package)
-    rows = read_table(args.table)
+    rows = generator.read_table(args.table)
     structures = structures_of(rows, chise_structures(), traditional, simplified, strokes)
     placed = placements(rows, structures, radicals)
     done = reviewed(args.corrections) | reviewed(args.kept)

@@ -310,6 +310,18 @@ def make_table(version, rows, order, corrected):
                     [encode_character(point) + f"={code}\r\n".encode("ascii") for point, code in ordered])
 
 
+def read_table(path):
+    """{character: [codes]} of a code table in this format."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("gb18030").split("\r\n")
+    rows = {}
+    for line in lines[lines.index("[haoma]") + 1:]:
+        if "=" in line:
+            character, codes = line.split("=", 1)
+            rows[character] = codes.split(" ")
+    return rows
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Makes the code table from Unihan's kFourCornerCode.")
     parser.add_argument("--package", help=f"the {PACKAGE} {PACKAGE_VERSION} tarball (default: cached or fetched)")

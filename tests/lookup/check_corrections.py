@@ -14,7 +14,6 @@ import sys
 
 SKIP = 77
 sys.path.insert(0, sys.argv[1])
-import check_code_table  # noqa: E402
 import make_code_table as generator  # noqa: E402
 
 table_path, corrections_path, kept_path = sys.argv[2:5]
@@ -25,7 +24,7 @@ except generator.RegistryUnreachable as e:
     sys.exit(SKIP)
 with package:
     unihan = {chr(point): code for point, code in generator.read_codes(package)}
-table = check_code_table.read_table(table_path)
+table = generator.read_table(table_path)
 failures = []
 files = {}
 for path, kept in ((corrections_path, False), (kept_path, True)):
