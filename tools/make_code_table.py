@@ -296,8 +296,8 @@ def make_table(version, rows, order, corrected):
     standard list's characters first by their number in `order`, then the
     others by code point; `corrected` rows counted in the first line."""
     head = [
-        f"; Four-corner codes from the Unicode Character Database, Unihan {version} with {corrected} correction{'s' if corrected != 1 else ''}"
-        f" (data/{os.path.basename(CORRECTIONS)}), field {FIELD}: "
+        f"; Four-corner codes from the Unicode Character Database, Unihan {version} with {corrected}"
+        f" correction{'s' if corrected != 1 else ''} (data/{os.path.basename(CORRECTIONS)}), field {FIELD}: "
         f"Unicode's data under the Unicode License v3 (LICENSES/Unicode-3.0.txt), "
         f"taken from the JSON of the npm package {PACKAGE} {PACKAGE_VERSION} (Apache-2.0). "
         f"The general standard list's characters first, in its order, then the others by code point; "
