@@ -30,6 +30,8 @@ about 5,800 characters. Where it has none for a simplified character (most of
 them), the traditional variant's is taken with its components simplified
 (Unihan's kSimplifiedVariant, and the side forms in SIDE_FORMS on the left of
 ⿰), when the strokes of the parts add up to the character's (kTotalStrokes).
+Beyond the decompositions, a component is placed by the character's radical
+where that radical stands in one place (RADICAL_PLACES, SIDE_RADICALS).
 
 Usage: check_code_table.py [--package TARBALL] [--candidates FOLDER] [TABLE]
   TABLE       the code table (default: data/MB.ini)
@@ -75,6 +77,12 @@ RADICAL_PLACES = {
     "104": ("疒", "top", (0, 1)), "53": ("广", "top", (0, 1)), "169'": ("门", "top", (0, 1)),
     "162": ("辶", "lower left", (2,)), "162'": ("辶", "lower left", (2,)), "156": ("走", "lower left", (2,)),
 }
+# Radicals whose side form has fewer strokes than the radical alone, told by
+# the strokes that Adobe-Japan1's radical-stroke count (kRSAdobe_Japan1_6)
+# gives the radical in a character: 扌 is 手 written in 3. These stand on the
+# left wherever they are written so.
+SIDE_RADICALS = {("64", 3): "扌", ("85", 3): "氵", ("61", 3): "忄", ("94", 3): "犭", ("113", 4): "礻",
+                 ("145", 5): "衤"}
 
 
 def chise_structures():
@@ -104,10 +112,15 @@ def chise_structures():
     return structures
 
 
+Unihan = collections.namedtuple("Unihan", "traditional simplified strokes radicals written")
+
+
 def unihan_fields(package):
-    """(traditional, simplified, strokes, radicals): {character: [variants]}
-    twice, {character: total strokes}, {character: (radical, further strokes)}."""
-    traditional, simplified, strokes, radicals = {}, {}, {}, {}
+    """The fields the checks read: {character: [variants]} of traditional and
+    simplified variants, {character: total strokes}, {character: (radical,
+    further strokes)} and, from Adobe-Japan1, {character: {(radical, its
+    strokes as written)}}."""
+    traditional, simplified, strokes, radicals, written = {}, {}, {}, {}, {}
     for point, record in generator.unihan_records(package, "Unihan_Variants"):
         for field, into in (("kTraditionalVariant", traditional), ("kSimplifiedVariant", simplified)):
             if field in record:
@@ -118,7 +131,12 @@ def unihan_fields(package):
         if "kRSUnicode" in record:
             radical, further = record["kRSUnicode"].split()[0].split(".")
             radicals[chr(point)] = (radical, int(further))
-    return traditional, simplified, strokes, radicals
+    for point, record in generator.unihan_records(package, "Unihan_RadicalStrokeCounts"):
+        if "kRSAdobe_Japan1_6" in record:
+            # C+CID+RADICAL.STROKES_OF_RADICAL.FURTHER_STROKES, several
+            counts = (entry.split("+")[2].split(".") for entry in record["kRSAdobe_Japan1_6"].split())
+            written[chr(point)] = {(radical, int(own)) for radical, own, _ in counts}
+    return Unihan(traditional, simplified, strokes, radicals, written)
 
 
 def simplified_part(part, place, simplified):
@@ -128,35 +146,43 @@ def simplified_part(part, place, simplified):
     return forms[0] if len(forms) == 1 else part
 
 
-def structures_of(rows, chise, traditional, simplified, strokes):
+def structures_of(rows, chise, unihan):
     """Every row's decomposition that is known: CHISE's, or its traditional
     variant's with the parts simplified, where the strokes add up."""
     known = {c: s for c, s in chise.items() if c in rows}
     for character in rows:
-        variants = [t for t in traditional.get(character, []) if t != character]
+        variants = [t for t in unihan.traditional.get(character, []) if t != character]
         if character in known or len(variants) != 1 or variants[0] not in chise:
             continue
         operator, parts = chise[variants[0]]
         places = [place[0] if place else None for place in PLACES[operator]]
-        derived = tuple(simplified_part(p, place, simplified) for p, place in zip(parts, places))
-        if derived != parts and sum(strokes.get(p, 99) for p in derived) == strokes.get(character):
+        derived = tuple(simplified_part(p, place, unihan.simplified) for p, place in zip(parts, places))
+        if derived != parts and sum(unihan.strokes.get(p, 99) for p in derived) == unihan.strokes.get(character):
             known[character] = (operator, derived)
     return known
 
 
-def placements(rows, structures, radicals):
+def placements(rows, structures, unihan):
     """{character: {(component, place): corners}}: where each row's known
-    components stand, from its decomposition and its radical."""
+    components stand, from its decomposition and its radical. A character
+    Adobe-Japan1 lacks is taken to write its radical as its traditional
+    variant does where the two share the radical."""
     placed = collections.defaultdict(dict)
     for character, (operator, parts) in structures.items():
         for part, place in zip(parts, PLACES[operator]):
             if place:
                 placed[character][(part, place[0])] = place[1]
     for character in rows:
-        radical, further = radicals.get(character, (None, 0))
+        radical, further = unihan.radicals.get(character, (None, 0))
         if radical in RADICAL_PLACES and further > 0:
             component, place, corners = RADICAL_PLACES[radical]
             placed[character][(component, place)] = corners
+        variants = [t for t in unihan.traditional.get(character, []) if t != character]
+        written = unihan.written.get(character)
+        if written is None and len(variants) == 1 and unihan.radicals.get(variants[0], (None,))[0] == radical:
+            written = unihan.written.get(variants[0])
+        for form in (written or set()) & SIDE_RADICALS.keys():
+            placed[character][(SIDE_RADICALS[form], "left")] = (0, 2)
     return placed
 
 
@@ -226,7 +252,7 @@ def differing_parts(mine, theirs, known, copied):
     return differing
 
 
-def traditional_candidates(rows, structures, placed, traditional, radicals):
+def traditional_candidates(rows, structures, placed, unihan):
     """[(character, evidence)] of the simplified rows whose corners are their
     traditional variant's where the glyphs differ at a corner: the parts that
     differ give other digits there, or a placed component of the simplified
@@ -235,7 +261,7 @@ def traditional_candidates(rows, structures, placed, traditional, radicals):
     known = {key: m for key, m in ((k, family_majority(v)) for k, v in families(rows, placed).items()) if m}
     candidates = []
     for character, codes in sorted(rows.items()):
-        for variant in traditional.get(character, []):
+        for variant in unihan.traditional.get(character, []):
             if variant == character or variant not in rows or not corners_of(codes) & corners_of(rows[variant]):
                 continue
             # Four digits alone where the variant's code shares only its
@@ -246,7 +272,7 @@ def traditional_candidates(rows, structures, placed, traditional, radicals):
             if mine and theirs and mine[0] == theirs[0]:
                 why = "; ".join(differing_parts(mine, theirs, known, copied))
             else:
-                heads = radicals.get(character, ("", 0))[0], radicals.get(variant, ("", 0))[0]
+                heads = unihan.radicals.get(character, ("", 0))[0], unihan.radicals.get(variant, ("", 0))[0]
                 why = "; ".join(
                     f"{part} on the {place} gives {corner_digits(codes[0], corners)}, its family {known[(part, place)]}"
                     for (part, place), corners in placed.get(character, {}).items()
@@ -279,17 +305,17 @@ def main(argv):
         print(e, file=sys.stderr)
         return generator.EXIT_UNREACHABLE if isinstance(e, generator.RegistryUnreachable) else 1
     with package:
-        traditional, simplified, strokes, radicals = unihan_fields(package)
+        unihan = unihan_fields(package)
     rows = generator.read_table(args.table)
     try:
-        structures = structures_of(rows, chise_structures(), traditional, simplified, strokes)
+        structures = structures_of(rows, chise_structures(), unihan)
     except LookupError as e:
         print(e, file=sys.stderr)
         return 1
-    placed = placements(rows, structures, radicals)
+    placed = placements(rows, structures, unihan)
     done = reviewed(args.corrections) | reviewed(args.kept)
     left = 0
-    for name, found in (("traditional", traditional_candidates(rows, structures, placed, traditional, radicals)),
+    for name, found in (("traditional", traditional_candidates(rows, structures, placed, unihan)),
                         ("family", family_candidates(rows, placed))):
         if args.candidates:
             os.makedirs(args.candidates, exist_ok=True)
