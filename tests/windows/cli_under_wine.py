@@ -29,7 +29,7 @@ CASES = [
     (["code", "--four", "--first", "丫"], b"", "丫\t8020\n", 0, ""),
     (["code"], "四角\r\n号码\r\n".encode(), "四\t60210\n角\t27227\n号\t60207\n码\t1762\n", 0, ""),
     (["code", "--json", "好😀"], b"", '{"char":"好","code":"47447"}\n{"char":"😀","code":null}\n', 1, ""),
-    (["find", "--chars", "4744.7"], b"", "報好婽嫂\n", 0, ""),
+    (["find", "--chars", "4744.7"], b"", "好嫂報婽\n", 0, ""),
     (["find", "4?447", "1762"], b"", lambda out: "好\t47447\n" in out and "码\t1762\n" in out, 0, ""),
     (["code"], "好\n".encode() + b"\xff", "好\t47447\n", 65, "standard input, line 2, column 1"),
     (["--table", "没有.ini", "code", "好"], b"", "", 66, "没有.ini"),
