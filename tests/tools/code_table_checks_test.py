@@ -3,7 +3,8 @@
 
 The checks find a planted fault of each kind in a copy of the shipped table,
 and only it: a simplified character given its traditional variant's code
-(铃 with 鈴's), a component that disagrees with its family (家 with 4 for the
+(铃 with 鈴's, its 钅 read as 金; 个 with 個's, a glyph headed by another
+radical), a component that disagrees with its family (家 with 4 for the
 dot of 宀). The generator applies a correction, counts it in the table's
 first line, and stops, naming the row, on a correction whose Unihan value is
 not Unihan's, on a malformed one and on a character corrected twice.
@@ -63,6 +64,7 @@ with tempfile.TemporaryDirectory() as folder:
     before, _ = open_candidates(shipped)
     for name, character, code, check in [
             ("a simplified character with its traditional variant's code", "铃", "88137", "traditional"),
+            ("a traditional variant's code on a glyph built anew", "个", "26200", "traditional"),
             ("a component that disagrees with its family", "家", "40232", "family")]:
         found, status = open_candidates(planted(folder, "MB.ini", character, code))
         new = {c: found[c] - before[c] for c in found}
