@@ -24,22 +24,9 @@ GENERAL_LEVELS = [(1, 3500), (2, 6500), (3, 8105)]
 GB2312_LEVELS = [(1, 0xB0, 0xD7), (2, 0xD8, 0xF7)]
 
 
-def table_characters(path):
-    with open(path, "rb") as f:
-        lines = f.read().decode("gb18030").split("\r\n")
-    rows = lines[lines.index("[haoma]") + 1:]
-    return {line.split("=", 1)[0] for line in rows if "=" in line}
-
-
 def general_standard(package):
     """{level: [characters]} of the general standard list, in its order."""
-    numbered = []
-    for point, record in generator.unihan_records(package, "Unihan_OtherMappings"):
-        for entry in record.get("kTGH", "").split():
-            year, number = entry.split(":")
-            if year == "2013":
-                numbered.append((int(number), chr(point)))
-    numbered.sort()
+    numbered = sorted((number, chr(point)) for point, number in generator.general_standard_order(package).items())
     if [n for n, _ in numbered] != list(range(1, GENERAL_LEVELS[-1][1] + 1)):
         raise ValueError("kTGH does not number the list 1 to 8105 once each")
     levels, start = {}, 0
@@ -77,7 +64,7 @@ def main(argv):
     with package:
         version = generator.unicode_version(package)
         general = general_standard(package)
-    table = table_characters(args.table)
+    table = generator.read_table(args.table)
 
     print(f"{os.path.basename(args.table)}: {len(table):,} characters\n")
     print("| list | level | characters | in code page 936 | with a code in the table |")

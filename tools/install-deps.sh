@@ -30,6 +30,9 @@ test)
     # the pinyin add-ons beyond pinyin itself, Mesa (weston draws with pixman).
     packages="$packages fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 ibus ibus-libpinyin
               xclip weston qt6-wayland"
+    # The code table's checks read CHISE's decompositions (chise-db, through
+    # db-util's db_dump); its drawing tool needs Pillow.
+    packages="$packages chise-db db-util python3-pil"
     # The code table's regeneration test fetches Unihan with npm. An npm that
     # came with another Node.js stays: Debian's package would clash with it.
     command -v npm >/dev/null 2>&1 || packages="$packages npm"

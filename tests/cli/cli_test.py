@@ -79,6 +79,8 @@ with tempfile.TemporaryDirectory() as scratch:
         ("find a prefix", ["find", "4744"], b"",
          lambda out: "好\t47447" in out.decode() and
          all(line.split("\t")[1].startswith("4744") for line in out.decode().splitlines()), 0, ""),
+        ("the common characters first", ["find", "--chars", "4744"], b"",
+         lambda out: out.decode().index("好") < out.decode().index("報"), 0, ""),
         ("find with ?", ["find", "4?447"], b"", lambda out: "好\t47447\n" in out.decode(), 0, ""),
         ("4744.7 is 47447", ["find", "--chars", "4744.7"], b"", find_chars("47447"), 0, ""),
         # whatever their codes, which corrections of the table may change

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 """Every four-corner code that the installed Unihan (Debian's unicode-data,
 15.0) gives a character of code page 936 is in the committed table,
-unchanged. Exits 77 (skipped) where that Unihan is not installed, or is newer
-than the table's.
+unchanged, but where the corrections file corrects the row. Exits 77
+(skipped) where that Unihan is not installed, or is newer than the table's.
 
-Usage: check_older_unihan_codes.py COMMITTED_TABLE"""
+Usage: check_older_unihan_codes.py COMMITTED_TABLE CORRECTIONS"""
 
 import bz2
 import os
@@ -60,10 +60,12 @@ old_version, old = read_unihan(UNIHAN)
 if version_of(old_version) > version_of(table_version):
     print(f"skipped: the installed Unihan {old_version} is newer than the table's {table_version}")
     sys.exit(SKIP)
-checked = {c: code for c, code in old.items() if in_code_page_936(c)}
+with open(sys.argv[2], encoding="utf-8") as f:
+    corrected = {line.split("\t", 1)[0] for line in f if line.strip() and not line.startswith("#")}
+checked = {c: code for c, code in old.items() if in_code_page_936(c) and c not in corrected}
 wrong = [(c, code, table.get(c)) for c, code in checked.items() if table.get(c) != code]
 for c, code, now in wrong[:20]:
     print(f"U+{ord(c):04X} {c}: Unihan {old_version} gives {code}, the table {now or 'nothing'}")
 print(f"{len(checked)} codes of Unihan {old_version} checked against the table's Unihan {table_version}: "
-      f"{len(wrong)} changed or missing")
+      f"{len(wrong)} changed or missing, {len(corrected)} corrected rows left out")
 sys.exit(1 if wrong or not checked else 0)

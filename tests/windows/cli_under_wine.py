@@ -33,7 +33,7 @@ CASES = [
     # files in the working folder, a GBK one (Notepad's "ANSI") and a UTF-16 one
     (["code", "-f", "gbk.txt", "--file", "utf16.txt"], b"", "好\t47447\n，\t\n人\t80000\n", 0, ""),
     (["code", "-e", "gb18030", "-f", "-"], "好".encode("gbk"), "好\t47447\n", 0, ""),
-    (["find", "--chars", "4744.7"], b"", lambda out: set("報好婽嫂") <= set(out) and out.endswith("\n"), 0, ""),
+    (["find", "--chars", "4744.7"], b"", lambda out: set("報好婽嫂") <= set(out) and out.index("好") < out.index("報") and out.endswith("\n"), 0, ""),
     (["find", "4?447", "1762"], b"", lambda out: "好\t47447\n" in out and "码\t1762\n" in out, 0, ""),
     (["code", "-e", "utf-8"], "好\n".encode() + b"\xff", "好\t47447\n", 65, "standard input, line 2, column 1"),
     (["--table", "没有.ini", "code", "好"], b"", "", 66, "没有.ini"),
