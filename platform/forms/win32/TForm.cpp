@@ -214,19 +214,12 @@ void TForm::UpdateScrollBars() {
 }
 
 void TForm::ScrollTo(int x, int y) {
-    SCROLLINFO bar{};
-    bar.cbSize = sizeof bar;
-    bar.fMask = SIF_POS;
-    bar.nPos = std::max(0, x);
-    SetScrollInfo(handle_, SB_HORZ, &bar, TRUE);
-    bar.nPos = std::max(0, y);
-    SetScrollInfo(handle_, SB_VERT, &bar, TRUE);
     // The bars keep the position in range.
-    bar.fMask = SIF_POS;
-    GetScrollInfo(handle_, SB_HORZ, &bar);
-    const int newX = (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL) ? bar.nPos : 0;
-    GetScrollInfo(handle_, SB_VERT, &bar);
-    const int newY = (GetWindowLongW(handle_, GWL_STYLE) & WS_VSCROLL) ? bar.nPos : 0;
+    SetScrollPos(handle_, SB_HORZ, std::max(0, x), TRUE);
+    SetScrollPos(handle_, SB_VERT, std::max(0, y), TRUE);
+    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+    const int newX = (style & WS_HSCROLL) ? GetScrollPos(handle_, SB_HORZ) : 0;
+    const int newY = (style & WS_VSCROLL) ? GetScrollPos(handle_, SB_VERT) : 0;
     if (newX == scrollX_ && newY == scrollY_) return;
     const int dx = scrollX_ - newX, dy = scrollY_ - newY;
     scrollX_ = newX;
