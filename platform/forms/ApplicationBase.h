@@ -10,11 +10,8 @@
 
 namespace forms {
 
-// The program file's name without its directory (on Windows the directory
-// ends at the last backslash or slash, or at a drive's colon), cut at its
-// first dot. The application's title is this with every letter after the
-// first in lower case, which each side does its toolkit's way:
-// "C:\QUORVANE.EXE" -> "Quorvane".
+// The program file's name without its directory, cut at its first dot: the
+// application's title before each side lowers its letters but the first.
 inline std::filesystem::path::string_type TitleName(const std::filesystem::path& fileName) {
     const std::filesystem::path::string_type name = fileName.filename().native();
     return name.substr(0, name.find('.'));

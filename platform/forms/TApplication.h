@@ -12,7 +12,6 @@
 // "Quorvane"); its icon is the program's icon MAINICON.
 #pragma once
 
-#include "platform/forms/FormFace.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/TObject.h"
 
@@ -21,10 +20,3 @@
 #else
 #include "platform/forms/qt/TApplicationSide.h"
 #endif
-
-static_assert(requires(TApplication & application) {
-    application.Initialize();
-    application.Run();
-    application.Terminate();
-    { application.MainForm() } -> std::same_as<TForm*>;
-});

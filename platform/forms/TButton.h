@@ -5,7 +5,6 @@
 // not click it.
 #pragma once
 
-#include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
 
 #ifdef _WIN32
@@ -13,8 +12,3 @@
 #else
 #include "platform/forms/qt/TButtonSide.h"
 #endif
-
-static_assert(forms::HasCaption<TButton>);
-static_assert(requires(TButton & button) {
-    { button.OnClick } -> std::same_as<TNotifyEvent&>;
-});

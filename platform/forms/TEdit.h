@@ -12,7 +12,6 @@
 // - Enter is not its key: it clicks no button.
 #pragma once
 
-#include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
 
 #ifdef _WIN32
@@ -20,5 +19,3 @@
 #else
 #include "platform/forms/qt/TEditSide.h"
 #endif
-
-static_assert(forms::HasText<TEdit>);

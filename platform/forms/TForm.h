@@ -17,7 +17,6 @@
 // - Closing the application's main form ends the application.
 #pragma once
 
-#include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
 
 #ifdef _WIN32
@@ -25,6 +24,3 @@
 #else
 #include "platform/forms/qt/TFormSide.h"
 #endif
-
-static_assert(forms::HasCaption<TForm>);
-static_assert(std::default_initializable<TForm>);

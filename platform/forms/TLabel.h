@@ -12,7 +12,6 @@
 //   the characters' Simplified Chinese forms.
 #pragma once
 
-#include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
 
 #ifdef _WIN32
@@ -20,5 +19,3 @@
 #else
 #include "platform/forms/qt/TLabelSide.h"
 #endif
-
-static_assert(forms::HasCaption<TLabel>);

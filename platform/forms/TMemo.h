@@ -5,7 +5,6 @@
 // is read with its lines ended by LF.
 #pragma once
 
-#include "platform/forms/FormFace.h"
 #include "platform/forms/TObject.h"
 
 #ifdef _WIN32
@@ -13,5 +12,3 @@
 #else
 #include "platform/forms/qt/TMemoSide.h"
 #endif
-
-static_assert(forms::HasText<TMemo>);

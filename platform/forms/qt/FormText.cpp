@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/forms/qt/FormText.h"
 
-#include <QByteArray>
-
 #include "platform/system/CodePage.h"
 
 namespace forms {
@@ -13,13 +11,11 @@ QString FromCp936(std::string_view text) {
 
 std::optional<std::string> ToCp936(const QString& text) {
     if (!text.isValidUtf16()) return std::nullopt;
-    const QByteArray utf8 = text.toUtf8();
-    return platform::Utf8ToCp936(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return platform::Utf8ToCp936(text.toStdString());
 }
 
 std::string ToCp936Replacing(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return platform::Utf8ToCp936Replacing(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return platform::Utf8ToCp936Replacing(text.toStdString());
 }
 
 }  // namespace forms

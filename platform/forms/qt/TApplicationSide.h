@@ -33,11 +33,8 @@ public:
     void Run();
     void Terminate();
 
-    // The application's title: TitleFromFileName() of the program file.
+    // The application's title, and the title that `fileName` gives.
     QString Title() const { return title_; }
-
-    // The title that `fileName` gives, by the rule in
-    // platform/forms/TApplication.h.
     static QString TitleFromFileName(const std::filesystem::path& fileName);
 
 private:

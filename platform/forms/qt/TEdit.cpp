@@ -30,10 +30,9 @@ QString FirstLine(QString text) {
 }
 
 // Ends the undo step of the edits before, as QLineEdit's own paste does
-// before and after its insertion: QLineEdit::insert() alone would join what
-// it inserts to the characters typed right before or after it. QLineEdit
-// has no call for this; a move of the cursor ends a step (a move to where
-// it already is does not, nor does a deselection).
+// around its insertion (insert() alone joins what it inserts to what was
+// typed next to it): a move of the cursor ends a step, and QLineEdit has no
+// other call for it.
 void EndUndoStep(QLineEdit& edit) {
     const int at = edit.cursorPosition();
     // At the start no insertion ends right before; a selection's removal
@@ -43,16 +42,13 @@ void EndUndoStep(QLineEdit& edit) {
     edit.setCursorPosition(at);
 }
 
-// The same cut for a text that reaches the box whole, through setText():
-// assistive technology inserts and replaces text by setting the text with
-// the change made. The box never holds a line feed, so the inserted part is
-// what lies between what the new text shares with the one before at its
-// start (which ends before the first line feed) and at its end (which starts
-// after the last one). Where the inserted text's ends repeat the characters
-// beside it, more than one place fits; the latest is taken. A validator that
-// changes the text clears the undo history, so the paths that the box can
-// cut before inserting (pastes, drops, input methods' commits) do so, and
-// reach it without a line feed.
+// The same cut for a text that reaches the box whole, through setText(), as
+// assistive technology's insertions do: the inserted part lies between what
+// the new text shares with the one before at its start (before the first line
+// feed) and at its end (after the last one); where more than one place fits,
+// the latest. A validator that changes the text clears the undo history, so
+// the paths that can cut before inserting (pastes, drops, input methods'
+// commits) do so, and reach it without a line feed.
 class InsertedLineValidator : public QValidator {
 public:
     using QValidator::QValidator;

@@ -42,18 +42,10 @@ TForm::TForm() {
     setWidget(new QWidget);
 }
 
-void TForm::setFontFamily(const QString& family) {
+void TForm::SetFormFont(const QString& family, int pixels) {
     fontFamily_ = family;
-    ApplyFont();
-}
-
-void TForm::setFontPixelSize(int pixels) {
     fontPixelSize_ = pixels;
-    ApplyFont();
-}
-
-void TForm::ApplyFont() {
-    setFont(forms::FormFont(font(), fontFamily_, fontPixelSize_));
+    setFont(forms::FormFont(font(), family, pixels));
 }
 
 void TForm::childEvent(QChildEvent* event) {

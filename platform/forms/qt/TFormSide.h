@@ -34,9 +34,9 @@ public:
     void SetCaption(std::string_view text);
 
     QString fontFamily() const { return fontFamily_; }
-    void setFontFamily(const QString& family);
+    void setFontFamily(const QString& family) { SetFormFont(family, fontPixelSize_); }
     int fontPixelSize() const { return fontPixelSize_; }
-    void setFontPixelSize(int pixels);
+    void setFontPixelSize(int pixels) { SetFormFont(fontFamily_, pixels); }
 
 protected:
     bool event(QEvent* event) override;
@@ -44,7 +44,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void ApplyFont();
+    void SetFormFont(const QString& family, int pixels);
     void FitToFrame();
 
     QString fontFamily_;

@@ -79,18 +79,10 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
 }
 
-void TLabel::setFontFamily(const QString& family) {
+void TLabel::SetFormFont(const QString& family, int pixels) {
     fontFamily_ = family;
-    ApplyFont();
-}
-
-void TLabel::setFontPixelSize(int pixels) {
     fontPixelSize_ = pixels;
-    ApplyFont();
-}
-
-void TLabel::ApplyFont() {
-    setFont(forms::FormFont(font(), fontFamily_, fontPixelSize_));
+    setFont(forms::FormFont(font(), family, pixels));
 }
 
 QString TLabel::accessibleText() const {

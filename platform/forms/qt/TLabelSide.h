@@ -33,9 +33,9 @@ public:
 
     // The label's own font: a face name and a height in pixels.
     QString fontFamily() const { return fontFamily_; }
-    void setFontFamily(const QString& family);
+    void setFontFamily(const QString& family) { SetFormFont(family, fontPixelSize_); }
     int fontPixelSize() const { return fontPixelSize_; }
-    void setFontPixelSize(int pixels);
+    void setFontPixelSize(int pixels) { SetFormFont(fontFamily_, pixels); }
 
     // The text as a reader hears it: one "\n" between lines, access key marks
     // removed. The label's accessible name and accessible text.
@@ -45,7 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ApplyFont();
+    void SetFormFont(const QString& family, int pixels);
 
     QString fontFamily_;
     int fontPixelSize_ = 0;

@@ -13,8 +13,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TMemo::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
-    // QPlainTextEdit::setReadOnly leaves a read-only text selectable by mouse
-    // only, and tells the change afterwards.
+    // setReadOnly() tells its change afterwards.
     if (event->type() == QEvent::ReadOnlyChange && isReadOnly())
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }

@@ -37,9 +37,8 @@ public:
 
     HWND Handle() const { return handle_; }
 
-    // The application window's text is this of the program file:
-    // forms::TitleName() of `fileName`, every letter after the first in lower
-    // case ("C:\QUORVANE.EXE" -> "Quorvane").
+    // The application's title (the application window's text) that
+    // `fileName` gives.
     static std::wstring TitleFromFileName(const std::filesystem::path& fileName);
 
 private:

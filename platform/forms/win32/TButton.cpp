@@ -3,18 +3,8 @@
 
 #include <windows.h>
 
-#include "platform/system/CodePage.h"
-
 TButton::TButton(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TButton", L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0) {}
-
-std::string TButton::Caption() const {
-    return platform::WideToCp936Replacing(TextW());
-}
-
-void TButton::SetCaption(std::string_view text) {
-    SetTextW(platform::Cp936ToWideReplacing(text));
-}
 
 void TButton::Command(unsigned notification) {
     // With BS_NOTIFY (for BN_SETFOCUS) a double click's second click comes as BN_DOUBLECLICKED.

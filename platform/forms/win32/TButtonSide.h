@@ -13,8 +13,8 @@ class TButton : public TWinControl {
 public:
     explicit TButton(forms::win32::ControlOwner* owner);
 
-    std::string Caption() const;
-    void SetCaption(std::string_view text);
+    using TWinControl::Caption;
+    using TWinControl::SetCaption;
     void SetCaptionW(std::wstring_view text) { SetTextW(text); }
 
     TNotifyEvent OnClick;

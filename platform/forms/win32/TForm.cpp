@@ -214,19 +214,12 @@ void TForm::UpdateScrollBars() {
 }
 
 void TForm::ScrollTo(int x, int y) {
-    SCROLLINFO bar{};
-    bar.cbSize = sizeof bar;
-    bar.fMask = SIF_POS;
-    bar.nPos = std::max(0, x);
-    SetScrollInfo(handle_, SB_HORZ, &bar, TRUE);
-    bar.nPos = std::max(0, y);
-    SetScrollInfo(handle_, SB_VERT, &bar, TRUE);
     // The bars keep the position in range.
-    bar.fMask = SIF_POS;
-    GetScrollInfo(handle_, SB_HORZ, &bar);
-    const int newX = (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL) ? bar.nPos : 0;
-    GetScrollInfo(handle_, SB_VERT, &bar);
-    const int newY = (GetWindowLongW(handle_, GWL_STYLE) & WS_VSCROLL) ? bar.nPos : 0;
+    SetScrollPos(handle_, SB_HORZ, std::max(0, x), TRUE);
+    SetScrollPos(handle_, SB_VERT, std::max(0, y), TRUE);
+    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
+    const int newX = (style & WS_HSCROLL) ? GetScrollPos(handle_, SB_HORZ) : 0;
+    const int newY = (style & WS_VSCROLL) ? GetScrollPos(handle_, SB_VERT) : 0;
     if (newX == scrollX_ && newY == scrollY_) return;
     const int dx = scrollX_ - newX, dy = scrollY_ - newY;
     scrollX_ = newX;
@@ -240,34 +233,18 @@ void TForm::OnScroll(int which, unsigned request) {
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_ALL;
     GetScrollInfo(handle_, which, &bar);
+    const int line = Scale(kLineStep), page = int(bar.nPage);
     int position = bar.nPos;
-    const int line = Scale(kLineStep);
-    switch (request) {
-        case SB_LINEUP:
-            position -= line;
-            break;
-        case SB_LINEDOWN:
-            position += line;
-            break;
-        case SB_PAGEUP:
-            position -= int(bar.nPage);
-            break;
-        case SB_PAGEDOWN:
-            position += int(bar.nPage);
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            position = bar.nTrackPos;
-            break;
-        case SB_TOP:
-            position = bar.nMin;
-            break;
-        case SB_BOTTOM:
-            position = bar.nMax;
-            break;
-        default:
-            return;
-    }
+    if (request == SB_LINEUP || request == SB_LINEDOWN)
+        position += request == SB_LINEUP ? -line : line;
+    else if (request == SB_PAGEUP || request == SB_PAGEDOWN)
+        position += request == SB_PAGEUP ? -page : page;
+    else if (request == SB_THUMBTRACK || request == SB_THUMBPOSITION)
+        position = bar.nTrackPos;
+    else if (request == SB_TOP || request == SB_BOTTOM)
+        position = request == SB_TOP ? bar.nMin : bar.nMax;
+    else
+        return;
     if (which == SB_HORZ)
         ScrollTo(position, scrollY_);
     else
@@ -328,10 +305,8 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
             UpdateScrollBars();
             break;
         case WM_HSCROLL:
-            if (!lParam) OnScroll(SB_HORZ, LOWORD(wParam));
-            return 0;
         case WM_VSCROLL:
-            if (!lParam) OnScroll(SB_VERT, LOWORD(wParam));
+            if (!lParam) OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
             return 0;
         case WM_MOUSEWHEEL: {
             // Without a vertical bar the wheel scrolls sideways; down is right.

@@ -12,14 +12,10 @@
 //   ratio. Each monitor's own resolution counts (the program is aware of it,
 //   per monitor): moved to another monitor, the form scales anew.
 // - Controls are placed in the order they were created, and a later one
-//   paints over an earlier one where they meet. Windows' accessibility reads
-//   them in that order, but for a control that a label captions, which
-//   comes right after its label; Tab and Shift+Tab walk those that take the
-//   focus in that order too (the dialog manager's IsDialogMessage, which
-//   TApplication passes every message to), so the tab order it is given
-//   names the first of them, which has the focus when it is first shown.
-// - Its background is the system's button face colour (COLOR_BTNFACE), which
-//   a high contrast theme changes.
+//   paints over an earlier one where they meet. Windows' accessibility, and
+//   Tab and Shift+Tab (the dialog manager's IsDialogMessage), take them in
+//   that order, but for a control that a label captions, which comes right
+//   after its label; so the tab order given names only the first focus.
 #pragma once
 
 #include <initializer_list>
@@ -47,10 +43,9 @@ public:
 
     HWND Handle() const override { return handle_; }
 
-    // What the form description sets.
+    // What the form description sets; the size is the outer one.
     void SetName(std::wstring_view name) { name_ = name; }
     const std::wstring& Name() const { return name_; }
-    // The outer size, frame included, before Show().
     void SetDesignSize(int width, int height) {
         designWidth_ = width;
         designHeight_ = height;
@@ -66,20 +61,17 @@ public:
     // The controls, in the order they were created. The form owns them.
     const std::vector<std::unique_ptr<TWinControl>>& Controls() const { return controls_; }
 
-    // Shows the form; the first time, at its scaled size, centred on the
-    // primary monitor, with the focus on the first control of the tab order.
-    // It places its controls then, and again whenever its scale changes.
+    // The first time, it places its controls (again whenever its scale
+    // changes) and shows at its scaled size, centred on the primary monitor.
     void Show();
 
-    // The dots per inch it is laid out for.
+    // The dots per inch it is laid out for; the font of a control (its own,
+    // or the form's) at that scale, and the Simplified Chinese face at the
+    // same height.
     unsigned Dpi() const { return dpi_; }
-    // The font of a control (its own, or the form's), at the form's scale;
-    // FallbackFont is the Simplified Chinese face at the same height, for
-    // characters that the font has no glyph for.
     HFONT FontFor(const TWinControl& control) const;
     HFONT FallbackFontFor(const TWinControl& control) const;
 
-    // For the controls: the form takes a control it is the owner of.
     void Adopt(TWinControl* control) override;
 
 private:

@@ -8,18 +8,9 @@
 #include "platform/forms/LabelText.h"
 #include "platform/forms/win32/Fonts.h"
 #include "platform/forms/win32/ShapedText.h"
-#include "platform/system/CodePage.h"
 
 TLabel::TLabel(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
-
-std::string TLabel::Caption() const {
-    return platform::WideToCp936Replacing(TextW());
-}
-
-void TLabel::SetCaption(std::string_view text) {
-    SetCaptionW(platform::Cp936ToWideReplacing(text));
-}
 
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;

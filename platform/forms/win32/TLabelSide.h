@@ -17,8 +17,8 @@ class TLabel : public TWinControl {
 public:
     explicit TLabel(forms::win32::ControlOwner* owner);
 
-    std::string Caption() const;
-    void SetCaption(std::string_view text);
+    using TWinControl::Caption;
+    using TWinControl::SetCaption;
     std::wstring CaptionW() const { return TextW(); }
     void SetCaptionW(std::wstring_view text) { SetTextW(text); }
 

@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include "platform/system/CodePage.h"
+
 std::wstring forms::win32::WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(size_t(length) + 1, L'\0');
@@ -42,6 +44,14 @@ std::wstring TWinControl::TextW() const {
 
 void TWinControl::SetTextW(std::wstring_view text) {
     SetWindowTextW(handle_, std::wstring(text).c_str());
+}
+
+std::string TWinControl::Caption() const {
+    return platform::WideToCp936Replacing(TextW());
+}
+
+void TWinControl::SetCaption(std::string_view text) {
+    SetTextW(platform::Cp936ToWideReplacing(text));
 }
 
 void TWinControl::Place(const forms::win32::Placement& placement) {

@@ -23,14 +23,12 @@ class TWinControl;
 
 namespace forms::win32 {
 
-// A box in pixels: a control's as designed, or its place in the form's
-// client area.
+// A box in pixels: as designed, or in the form's client area.
 struct Box {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// A font as the form description gives it: a face and a height in pixels
-// at 96 dots per inch; none where the face is empty.
+// A face and a height in pixels at 96 dots per inch; none without a face.
 struct FontSpec {
     std::wstring face;
     int pixels = 0;
@@ -48,8 +46,8 @@ struct Placement {
     std::vector<Box> later;
 };
 
-// What a control needs of the form it is made on: the window to be a child
-// of, and to be taken in, and owned, as the newest of its controls.
+// The form a control is made on: the window it is a child of, which takes
+// and owns it as its newest control.
 class ControlOwner {
 public:
     virtual HWND Handle() const = 0;
@@ -74,7 +72,6 @@ public:
     TWinControl& operator=(const TWinControl&) = delete;
 
     HWND Handle() const { return handle_; }
-    // The class of the form classes that it is: "TLabel", "TEdit" ...
     const char* ClassName() const { return className_; }
 
     const std::wstring& Name() const { return name_; }
@@ -92,7 +89,6 @@ public:
     bool HasFontColor() const { return hasColour_; }
     std::uint32_t FontColor() const { return colour_; }  // a COLORREF
 
-    // The window text, Unicode.
     std::wstring TextW() const;
     void SetTextW(std::wstring_view text);
 
@@ -107,6 +103,10 @@ public:
 protected:
     TWinControl(forms::win32::ControlOwner* owner, const char* className, const wchar_t* windowClass,
                 unsigned long style, unsigned long exStyle);
+
+    // The window text as a caption, for the controls that have one.
+    std::string Caption() const;
+    void SetCaption(std::string_view text);
 
     // Messages to the window pass here first (it is subclassed); the default
     // passes them on to the system's window class.
