@@ -228,6 +228,26 @@ TEST(CodePage, DetectFileEncoding) {
     for (const auto& c : cases) EXPECT_EQ(platform::DetectFileEncoding(c.bytes), c.encoding) << c.name;
 }
 
+// Runs of ASCII are checked many bytes at a time: a byte above ASCII counts
+// wherever it stands in such a block, and in a text's last bytes, which fill
+// no block.
+TEST(CodePage, DetectFileEncodingSeesEveryByteAboveAscii) {
+    using platform::FileEncoding;
+    // 字 in UTF-8, whose last byte pairs with no '1' as code page 936.
+    const std::string zi = "\xE5\xAD\x97";
+    constexpr std::size_t kSize = 71;
+    for (std::size_t at = 0; at + zi.size() <= kSize; ++at) {
+        std::string text(kSize, '1');
+        text.replace(at, zi.size(), zi);
+        EXPECT_EQ(platform::DetectFileEncoding(text), FileEncoding::Utf8) << "UTF-8 at " << at;
+    }
+    for (std::size_t at = 0; at + zi.size() < kSize; ++at) {
+        std::string text = std::string(kSize - zi.size(), '1') + zi;
+        text[at] = '\xFF';
+        EXPECT_EQ(platform::DetectFileEncoding(text), FileEncoding::Cp936) << "0xFF at " << at;
+    }
+}
+
 TEST(CodePage, CharLength) {
     EXPECT_EQ(platform::Cp936CharLength("\xD7\xD6", 0), 2u);
     EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);     // a trail byte that looks like a letter
