@@ -137,6 +137,24 @@ std::string Cp936ToUtf8Replacing(std::string_view text) {
     return *FromCp936(text, "\xEF\xBF\xBD");
 }
 
+DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last) {
+    std::size_t whole = 0;
+    while (whole < bytes.size()) {
+        if (!last && bytes.size() - whole < 4 && IsCp936LeadByte(bytes[whole])) break;
+        whole += Cp936CharLength(bytes, whole);
+    }
+    if (auto text = Cp936ToUtf8(bytes.substr(0, whole))) return {std::move(*text), whole};
+    // not valid: up to the first character that is none
+    DecodedPrefix prefix;
+    for (std::size_t n; prefix.taken < whole; prefix.taken += n) {
+        n = Cp936CharLength(bytes, prefix.taken);
+        const auto character = Cp936ToUtf8(bytes.substr(prefix.taken, n));
+        if (!character) break;
+        prefix.utf8 += *character;
+    }
+    return prefix;
+}
+
 std::optional<std::string> Utf8ToCp936(std::string_view text) {
     return ToCp936(text, nullptr);
 }
