@@ -145,54 +145,6 @@ std::size_t Feed(std::string_view text, bool last, Coder& coder, Place& place) {
     return i;
 }
 
-// `bytes` of GB 18030, as far as its characters are whole and valid, as
-// UTF-8; the bytes taken.
-std::size_t FromGb18030(std::string_view bytes, bool last, std::string& utf8) {
-    std::size_t whole = 0;
-    while (whole < bytes.size()) {
-        if (!last && bytes.size() - whole < 4 && platform::IsCp936LeadByte(bytes[whole])) break;
-        whole += platform::Cp936CharLength(bytes, whole);
-    }
-    if (auto text = platform::Cp936ToUtf8(bytes.substr(0, whole))) {
-        utf8 = std::move(*text);
-        return whole;
-    }
-    // not valid: up to the first character that is none
-    std::size_t i = 0;
-    utf8.clear();
-    for (std::size_t n; i < whole; i += n) {
-        n = platform::Cp936CharLength(bytes, i);
-        const auto character = platform::Cp936ToUtf8(bytes.substr(i, n));
-        if (!character) break;
-        utf8 += *character;
-    }
-    return i;
-}
-
-// `bytes` of UTF-16, as far as its characters are whole and valid, as UTF-8;
-// the bytes taken.
-std::size_t FromUtf16(std::string_view bytes, bool bigEndian, std::string& utf8) {
-    const auto unit = [&](std::size_t i) -> char32_t {
-        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? (a << 8) | b : (b << 8) | a;
-    };
-    utf8.clear();
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xDC00 && c <= 0xDFFF) break;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 3 >= bytes.size()) break;
-            const char32_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF) break;
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        }
-        platform::AppendUtf8(utf8, c);
-    }
-    return i;
-}
-
 // The encoding of an input whose first read is `first`: a byte order mark's,
 // else UTF-8 where that read is valid UTF-8 (a character cut short at its
 // end aside), else GB 18030.
@@ -227,7 +179,6 @@ int CodeInput(const std::string& name, const Options& options, Coder& coder, Out
     std::size_t kept = 0;
     Encoding encoding = options.encoding;
     bool first = true;
-    std::string utf8;
     Place place;
     try {
         Input input(name);
@@ -254,9 +205,12 @@ int CodeInput(const std::string& name, const Options& options, Coder& coder, Out
             if (encoding == Encoding::Utf8) {
                 taken = Feed(text, last, coder, place);
             } else {
-                taken = encoding == Encoding::Gb18030 ? FromGb18030(text, last, utf8)
-                                                      : FromUtf16(text, encoding == Encoding::Utf16Be, utf8);
-                Feed(utf8, true, coder, place);
+                const auto order = encoding == Encoding::Utf16Be ? platform::Utf16Order::BigEndian
+                                                                 : platform::Utf16Order::LittleEndian;
+                const auto decoded = encoding == Encoding::Gb18030 ? platform::Gb18030ToUtf8Prefix(text, last)
+                                                                   : platform::Utf16ToUtf8Prefix(text, order);
+                Feed(decoded.utf8, true, coder, place);
+                taken = decoded.taken;
             }
             kept = text.size() - taken;
             if (kept > 0 && (last || kept >= 4)) return NotValid(where, place, encoding, out);

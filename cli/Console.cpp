@@ -64,41 +64,45 @@ bool WriteHandle(DWORD which, std::string_view text, DWORD& error) {
     }
     return true;
 }
+
+constexpr DWORD kOutput = STD_OUTPUT_HANDLE, kError = STD_ERROR_HANDLE;
+
+// The writer's end of a pipe whose reader has gone away.
+bool IsBrokenPipe(DWORD error) {
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
+}
+#else
+constexpr int kOutput = STDOUT_FILENO, kError = STDERR_FILENO;
+
+bool IsBrokenPipe(unsigned long error) {
+    return error == EPIPE;
+}
+
+// Writes all of `text` to the file descriptor `fd`.
+bool WriteHandle(int fd, std::string_view text, unsigned long& error) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return error = static_cast<unsigned long>(errno), false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 #endif
 
 }  // namespace
 
 void Output::Write(std::string_view text) {
-#ifdef _WIN32
-    DWORD error = 0;
-    if (!WriteHandle(STD_OUTPUT_HANDLE, text, error)) {
-        if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) EndQuietly();
+    unsigned long error = 0;
+    if (!WriteHandle(kOutput, text, error)) {
+        if (IsBrokenPipe(error)) EndQuietly();
         throw OutputError(platform::SystemErrorText(error));
     }
-#else
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EPIPE) EndQuietly();
-        if (n < 0) throw OutputError(platform::SystemErrorText(static_cast<unsigned long>(errno)));
-        done += static_cast<std::size_t>(n);
-    }
-#endif
 }
 
 void WriteError(std::string_view text) {
-    const std::string line = std::string(text) + '\n';
-#ifdef _WIN32
-    DWORD error;
-    WriteHandle(STD_ERROR_HANDLE, line, error);
-#else
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-#endif
+    unsigned long error = 0;
+    WriteHandle(kError, std::string(text) + '\n', error);
 }
 
 #ifdef _WIN32

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -57,6 +58,13 @@ constexpr std::string_view kHelp =
     "Exit status: 0; 1 an ideograph the table lacks, or find matched nothing;\n"
     "64 usage; 65 a text not valid in its encoding, or a table without [haoma];\n"
     "66 a table or file that cannot be read; 74 output that cannot be written.\n";
+
+// The options that set one of the flags of cli::Options.
+constexpr std::pair<int, bool cli::Options::*> kFlags[] = {
+    {'a', &cli::Options::all},    {'H', &cli::Options::han},    {'4', &cli::Options::four},
+    {'1', &cli::Options::first},  {'d', &cli::Options::dotted}, {'j', &cli::Options::json},
+    {'u', &cli::Options::unique}, {'c', &cli::Options::chars},
+};
 
 int UsageError(std::string_view what) {
     cli::WriteError("quorvane-cli: " + std::string(what));
@@ -126,30 +134,6 @@ int Run(std::vector<std::string> args) {
                 options.encoding = static_cast<cli::Encoding>(known - std::begin(names) + 1);
                 break;
             }
-            case 'a':
-                options.all = true;
-                break;
-            case 'H':
-                options.han = true;
-                break;
-            case '4':
-                options.four = true;
-                break;
-            case '1':
-                options.first = true;
-                break;
-            case 'd':
-                options.dotted = true;
-                break;
-            case 'j':
-                options.json = true;
-                break;
-            case 'u':
-                options.unique = true;
-                break;
-            case 'c':
-                options.chars = true;
-                break;
             case 'h':
                 return Print(std::string(kUsageText) + std::string(kHelp));
             case 'V':
@@ -159,6 +143,12 @@ int Run(std::vector<std::string> args) {
                                       ? "--encoding needs an ENCODING"
                                       : std::string(optopt == 't' ? "--table" : "--file") + " needs a FILE");
             default:
+                if (const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                                   [&](const auto& f) { return f.first == c; });
+                    flag != std::end(kFlags)) {
+                    options.*flag->second = true;
+                    break;
+                }
                 return UsageError("unknown option " + (optopt ? std::string{'-', static_cast<char>(optopt)}
                                                               : std::string(argv[optind - 1])));
         }

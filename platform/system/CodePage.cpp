@@ -2,6 +2,8 @@
 #include "platform/system/CodePage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/system/CodePageSystem.h"
 #include "platform/system/Gb18030.h"
@@ -62,13 +64,21 @@ std::optional<std::string> FromCp936(std::string_view text, const char* replacem
 
 enum class Utf8Kind { Ascii, Utf8, Invalid };
 
+// Where the first byte above ASCII of `bytes` at or after `i` is, or its
+// size: through a run of ASCII 32 bytes at a time, as four words whose high
+// bits are tested together.
+std::size_t SkipAscii(std::string_view bytes, std::size_t i) {
+    for (std::uint64_t block[4]; i + sizeof block <= bytes.size(); i += sizeof block) {
+        std::memcpy(block, bytes.data() + i, sizeof block);
+        if ((block[0] | block[1] | block[2] | block[3]) & 0x8080808080808080) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
 Utf8Kind ClassifyUtf8(std::string_view bytes) {
     bool ascii = true;
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
         const std::size_t n = DecodeUtf8(bytes.substr(i)).length;
         if (n == 0) return Utf8Kind::Invalid;
         ascii = false;
@@ -81,7 +91,7 @@ Utf8Kind ClassifyUtf8(std::string_view bytes) {
 // alone is one (the euro sign); 0xFF, and a lead byte that no trail byte
 // follows, are none.
 bool IsCp936Text(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
+    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         const std::size_t n = Cp936CharLength(bytes, i);
         if (c == 0xFF || (n == 1 && IsCp936LeadByte(c))) return false;
@@ -125,6 +135,24 @@ std::optional<std::string> Cp936ToUtf8(std::string_view text) {
 
 std::string Cp936ToUtf8Replacing(std::string_view text) {
     return *FromCp936(text, "\xEF\xBF\xBD");
+}
+
+DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last) {
+    std::size_t whole = 0;
+    while (whole < bytes.size()) {
+        if (!last && bytes.size() - whole < 4 && IsCp936LeadByte(bytes[whole])) break;
+        whole += Cp936CharLength(bytes, whole);
+    }
+    if (auto text = Cp936ToUtf8(bytes.substr(0, whole))) return {std::move(*text), whole};
+    // not valid: up to the first character that is none
+    DecodedPrefix prefix;
+    for (std::size_t n; prefix.taken < whole; prefix.taken += n) {
+        n = Cp936CharLength(bytes, prefix.taken);
+        const auto character = Cp936ToUtf8(bytes.substr(prefix.taken, n));
+        if (!character) break;
+        prefix.utf8 += *character;
+    }
+    return prefix;
 }
 
 std::optional<std::string> Utf8ToCp936(std::string_view text) {

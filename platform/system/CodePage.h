@@ -73,6 +73,11 @@ std::optional<std::string> Cp936ToUtf8(std::string_view text);
 // U+FFFD. Never fails; for showing texts whose bytes came from a file.
 std::string Cp936ToUtf8Replacing(std::string_view text);
 
+// The start of a block of GB 18030 bytes read as a stream, as UTF-8 (see
+// DecodedPrefix). Unless `last`, a lead byte among the last three bytes is
+// left for the next block, as it may start a character that block finishes.
+DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last);
+
 // UTF-8 to code page 936. std::nullopt when `text` is not valid UTF-8 (a lone
 // surrogate, say).
 std::optional<std::string> Utf8ToCp936(std::string_view text);

@@ -87,6 +87,12 @@ bool IsLetter(char c) {
 }
 
 bool HasSingleByteLetter(std::string_view text, Charset charset) {
+    // Most keys hold no letter byte at all, which one pass over the bytes
+    // shows (without a branch, many bytes at a time); only a key with one is
+    // walked by its characters.
+    unsigned char letterBytes = 0;
+    for (const char c : text) letterBytes |= IsLetter(c);
+    if (letterBytes == 0) return false;
     for (std::size_t i = 0; i < text.size(); i += CharLength(text, i, charset))
         if (IsLetter(text[i])) return true;
     return false;
@@ -223,15 +229,16 @@ std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string
         if (!StartsLine(pos)) continue;
         // Only a place that starts a line is compared: comparing a long key
         // at every place of a long line that nearly holds it would be
-        // quadratic. Without a line break in the key, the compare stops
-        // within the line.
-        const auto same = std::mismatch(key.begin(), key.end(),
-                                        text_.begin() + static_cast<std::ptrdiff_t>(pos), text_.end());
-        Searched(static_cast<std::size_t>(same.first - key.begin()) + 1);
+        // quadratic. And only within its line, as the key holds no line
+        // break: a line too short for the key and the '=' after it is not
+        // its line (the line's end is searched for once, and the search goes
+        // on from it).
+        const std::size_t end = pos + key.size();
+        if (end >= LineEnd(pos)) continue;
+        Searched(key.size() + 1);
         // In a key line for `key` blanks or the '=' come next; a longer key
         // that starts with it goes no further.
-        if (same.first == key.end() && same.second != text_.end() &&
-            (*same.second == '=' || IsBlank(*same.second)))
+        if (text_.compare(pos, key.size(), key) == 0 && (text_[end] == '=' || IsBlank(text_[end])))
             if (auto value = ValueAt(pos, key)) return value;
     }
     return std::nullopt;
@@ -276,7 +283,7 @@ std::optional<std::string_view> Scanner::Find(std::string_view section, std::str
     // blanks for every blank of the run: quadratic in a long blank line.
     if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
     // Nor does a stored key hold a line break.
-    if (std::any_of(key.begin(), key.end(), IsLineBreak)) return std::nullopt;
+    if (key.find('\r') != key.npos || key.find('\n') != key.npos) return std::nullopt;
     const auto body = SectionBody(section);
     if (!body) return std::nullopt;
     if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);

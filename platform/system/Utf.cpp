@@ -49,24 +49,45 @@ void AppendUtf8(std::string& out, char32_t c) {
     for (int i = tail - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
 }
 
-std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
+namespace {
+
+// Appends the UTF-16 bytes of `bytes` to `out` as UTF-8, each unpaired
+// surrogate becoming U+FFFD where `replacing`, else ending the text there;
+// returns the bytes taken.
+std::size_t AppendUtf16(std::string_view bytes, Utf16Order order, bool replacing, std::string& out) {
     const std::size_t units = bytes.size() / 2;
     const auto unit = [&](std::size_t i) -> char32_t {
         const auto a = static_cast<unsigned char>(bytes[2 * i]);
         const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
         return order == Utf16Order::LittleEndian ? (b << 8) | a : (a << 8) | b;
     };
-    std::string out;
-    out.reserve(units * 3 / 2);
-    for (std::size_t i = 0; i < units; ++i) {
+    out.reserve(out.size() + units * 3 / 2);
+    std::size_t i = 0;
+    for (; i < units; ++i) {
         char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            if (!replacing) break;
             c = 0xFFFD;
+        }
         AppendUtf8(out, c);
     }
+    return 2 * i;
+}
+
+}  // namespace
+
+std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
+    std::string out;
+    AppendUtf16(bytes, order, true, out);
     return out;
+}
+
+DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order) {
+    DecodedPrefix prefix;
+    prefix.taken = AppendUtf16(bytes, order, false, prefix.utf8);
+    return prefix;
 }
 
 #ifdef _WIN32

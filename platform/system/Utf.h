@@ -43,6 +43,18 @@ enum class Utf16Order { LittleEndian, BigEndian };
 // surrogate becoming U+FFFD; an odd last byte is dropped.
 std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order);
 
+// The start of a block of a text read as a stream, as UTF-8: as far as its
+// characters are whole and valid. The bytes after `taken` start with a
+// character that is none, or with one that the next block may finish.
+struct DecodedPrefix {
+    std::string utf8;
+    std::size_t taken = 0;
+};
+
+// UTF-16 bytes in the given order, up to an unpaired surrogate, or to an odd
+// last byte or a last high surrogate, which the next block may pair.
+DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order);
+
 #ifdef _WIN32
 // UTF-8 as Windows' UTF-16, each byte of invalid UTF-8 becoming U+FFFD.
 std::wstring WideFromUtf8(std::string_view text);

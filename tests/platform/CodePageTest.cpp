@@ -228,6 +228,53 @@ TEST(CodePage, DetectFileEncoding) {
     for (const auto& c : cases) EXPECT_EQ(platform::DetectFileEncoding(c.bytes), c.encoding) << c.name;
 }
 
+// Runs of ASCII are checked many bytes at a time: a byte above ASCII counts
+// wherever it stands in such a block, and in a text's last bytes, which fill
+// no block.
+TEST(CodePage, DetectFileEncodingSeesEveryByteAboveAscii) {
+    using platform::FileEncoding;
+    // 字 in UTF-8, whose last byte pairs with no '1' as code page 936.
+    const std::string zi = "\xE5\xAD\x97";
+    constexpr std::size_t kSize = 71;
+    for (std::size_t at = 0; at + zi.size() <= kSize; ++at) {
+        std::string text(kSize, '1');
+        text.replace(at, zi.size(), zi);
+        EXPECT_EQ(platform::DetectFileEncoding(text), FileEncoding::Utf8) << "UTF-8 at " << at;
+    }
+    for (std::size_t at = 0; at + zi.size() < kSize; ++at) {
+        std::string text = std::string(kSize - zi.size(), '1') + zi;
+        text[at] = '\xFF';
+        EXPECT_EQ(platform::DetectFileEncoding(text), FileEncoding::Cp936) << "0xFF at " << at;
+    }
+}
+
+// A block of a stream stops before what is no character, and unless it is
+// the last, before a lead byte that the next block may give its trail.
+TEST(CodePage, Gb18030PrefixStopsWhereTheCharactersDo) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool last;
+        std::string utf8;
+        std::size_t taken;
+    } cases[] = {
+        {"whole", "a\xD7\xD6", true, "a\xE5\xAD\x97", 3},
+        {"four bytes", "\x95\x34\xCE\x36", true, "\xF0\xA0\xB3\x90", 4},
+        {"a lead byte last, more to come", "a\xD7", false, "a", 1},
+        {"a lead byte last, at the end", "a\xD7", true, "a", 1},
+        {"four bytes cut short, more to come", "a\x95\x34\xCE", false, "a", 1},
+        {"a pair among the last three bytes, more to come", "a\xD7\xD6!", false, "a", 1},
+        {"a pair before the last three bytes, more to come", "a\xD7\xD6!!!", false, "a\xE5\xAD\x97!!!", 6},
+        {"a lead byte with no trail byte", "a\xD7!!!", true, "a", 1},
+        {"0xFF", "a\xFF!!!!", false, "a", 1},
+    };
+    for (const auto& c : cases) {
+        const auto prefix = platform::Gb18030ToUtf8Prefix(c.bytes, c.last);
+        EXPECT_EQ(prefix.utf8, c.utf8) << c.name;
+        EXPECT_EQ(prefix.taken, c.taken) << c.name;
+    }
+}
+
 TEST(CodePage, CharLength) {
     EXPECT_EQ(platform::Cp936CharLength("\xD7\xD6", 0), 2u);
     EXPECT_EQ(platform::Cp936CharLength("\xE9L", 0), 2u);     // a trail byte that looks like a letter

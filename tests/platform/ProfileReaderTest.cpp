@@ -102,6 +102,7 @@ const Case kCases[] = {
     {"a trail byte is not folded in the typed key", "[haoma]\r\n" CHANG "=1", ZHA, kMissing},
     {"a trail byte is not folded in the stored key", "[haoma]\r\n" ZHA "=1\r\n" CHANG "=2", CHANG, "2"},
     {"a letter after a double-byte character folds", "[haoma]\r\n" WU_A "A=1", WU_A "a", "1"},
+    {"a letter after many digits folds", "[haoma]\r\n12345678901234567890A=1", "12345678901234567890a", "1"},
     {"a typed key with '=' never matches", "[haoma]\r\n" ZI "=1=2", ZI "=1", kMissing},
     {"nul bytes are ordinary bytes", "[haoma]\r\n\0=1\r\n"s ZI "=2", ZI, "2"},
     {"a nul byte in a key", "[haoma]\r\n" ZI "\0=1\r\n"s, ZI "\0"s, "1"},

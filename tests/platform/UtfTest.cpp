@@ -79,6 +79,35 @@ TEST(Utf, Utf16ToUtf8) {
     EXPECT_EQ(platform::Utf16ToUtf8Replacing("\xE9\x00"s, Utf16Order::LittleEndian), "\xC3\xA9");
 }
 
+// A block of a stream stops before what is no character, and before a
+// character the next block may finish.
+TEST(Utf, Utf16PrefixStopsWhereTheCharactersDo) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string utf8;
+        std::size_t taken;
+    } cases[] = {
+        {"whole", "W[!\0"s, "\xE5\xAD\x97!", 4},
+        {"an odd last byte", "a\0b"s, "a", 2},
+        {"a surrogate pair", "=\xD8\0\xDE"s, "\xF0\x9F\x98\x80", 4},
+        {"a high surrogate last", "a\0=\xD8"s, "a", 2},
+        {"a high surrogate and its pair cut short", "a\0=\xD8\0"s, "a", 2},
+        {"a high surrogate unpaired", "a\0=\xD8x\0"s, "a", 2},
+        {"a low surrogate alone", "a\0\0\xDEx\0"s, "a", 2},
+    };
+    for (const auto& c : cases) {
+        const auto prefix = platform::Utf16ToUtf8Prefix(c.bytes, Utf16Order::LittleEndian);
+        EXPECT_EQ(prefix.utf8, c.utf8) << c.name;
+        EXPECT_EQ(prefix.taken, c.taken) << c.name;
+    }
+    const auto big = platform::Utf16ToUtf8Prefix("\xD8=\xDE\0\0a"s, Utf16Order::BigEndian);
+    EXPECT_EQ(big.utf8,
+              "\xF0\x9F\x98\x80"
+              "a");
+    EXPECT_EQ(big.taken, 6u);
+}
+
 #ifdef _WIN32
 TEST(Utf, WideAndUtf8) {
     EXPECT_EQ(platform::WideFromUtf8(""), L"");
