@@ -299,11 +299,7 @@ def main(argv):
     parser.add_argument("--kept", default=KEPT)
     parser.add_argument("table", nargs="?", default=generator.DEFAULT_OUTPUT)
     args = parser.parse_args(argv[1:])
-    try:
-        package = generator.read_package(args.package)
-    except generator.FetchError as e:
-        print(e, file=sys.stderr)
-        return generator.EXIT_UNREACHABLE if isinstance(e, generator.RegistryUnreachable) else 1
+    package = generator.open_package(args.package)
     with package:
         unihan = unihan_fields(package)
     rows = generator.read_table(args.table)

@@ -56,11 +56,7 @@ def main(argv):
     parser.add_argument("--package", help=f"the {generator.PACKAGE} {generator.PACKAGE_VERSION} tarball")
     parser.add_argument("table", nargs="?", default=generator.DEFAULT_OUTPUT)
     args = parser.parse_args(argv[1:])
-    try:
-        package = generator.read_package(args.package)
-    except generator.FetchError as e:
-        print(e, file=sys.stderr)
-        return generator.EXIT_UNREACHABLE if isinstance(e, generator.RegistryUnreachable) else 1
+    package = generator.open_package(args.package)
     with package:
         version = generator.unicode_version(package)
         general = general_standard(package)
