@@ -33,7 +33,7 @@ std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::i
         case WM_SETTEXT: {
             // The system's label paints its new text at once, its own way.
             SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-            const std::intptr_t result = Default(message, wParam, lParam);
+            const std::intptr_t result = TWinControl::WindowProc(message, wParam, lParam);
             SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
             InvalidateRect(Handle(), nullptr, TRUE);
             return result;
@@ -56,7 +56,7 @@ void TLabel::Paint() {
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
 
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const COLORREF colour = HasFontColor() ? COLORREF(FontColor()) : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF colour = FontColor().value_or(GetSysColor(COLOR_WINDOWTEXT));
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
