@@ -111,7 +111,7 @@ HFONT FormFonts::Get(const FontSpec& spec) {
 HFONT FormFonts::Made(const std::wstring& face, int height) {
     const auto key = std::make_pair(face, height);
     const auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
+    if (found != fonts_.end()) return found->second.get();
     LOGFONTW font{};
     font.lfHeight = -height;  // the character height, without the internal leading
     font.lfWeight = FW_NORMAL;
@@ -119,7 +119,7 @@ HFONT FormFonts::Made(const std::wstring& face, int height) {
     face.copy(font.lfFaceName, LF_FACESIZE - 1);
     const HFONT made = CreateFontIndirectW(&font);
     if (!made) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    return fonts_.emplace(key, ScopedGdiObj<HFONT>(made)).first->second;
+    return fonts_.emplace(key, ScopedGdiObj<HFONT>(made)).first->second.get();
 }
 
 bool FormFonts::DrawsChinese(const FontSpec& spec) {

@@ -42,8 +42,11 @@ public:
     // face is the designer's own MS Sans Serif, but the face found here may
     // be a substitute of other proportions).
     void SetDpi(unsigned dpi, const FontSpec& form);
-    // A length laid out at 96 dots per inch, at the resolution.
+    // A length, or a box, laid out at 96 dots per inch, at the resolution.
     int Scale(int designPixels) const { return MulDiv(designPixels, numerator_, denominator_); }
+    Box Scale(const Box& design) const {
+        return {Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height)};
+    }
     unsigned Dpi() const { return dpi_; }
 
     // `spec.pixels` is the character height at 96 dots per inch. Where

@@ -21,6 +21,14 @@ int InView(int position, int start, int length, int view) {
     return std::min(std::max(position, start + length - view), start);
 }
 
+// `spec`, with the designer's MS Sans Serif of 11 pixels for what the form
+// description leaves out.
+forms::win32::FontSpec Designed(forms::win32::FontSpec spec) {
+    if (spec.face.empty()) spec.face = L"MS Sans Serif";
+    if (spec.pixels <= 0) spec.pixels = 11;
+    return spec;
+}
+
 }  // namespace
 
 TForm::TForm() : fonts_(std::make_unique<forms::win32::FormFonts>()) {
@@ -78,28 +86,17 @@ void TForm::Adopt(TWinControl* control) {
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-forms::win32::Box TForm::Scaled(const forms::win32::Box& design) const {
-    return {fonts_->Scale(design.left), fonts_->Scale(design.top), fonts_->Scale(design.width),
-            fonts_->Scale(design.height)};
-}
-
-forms::win32::FontSpec TForm::FontSpecFor(const TWinControl* control) const {
-    forms::win32::FontSpec spec = control && !control->OwnFont().face.empty() ? control->OwnFont() : font_;
-    if (spec.face.empty()) spec.face = L"MS Sans Serif";
-    if (spec.pixels <= 0) spec.pixels = 11;
-    return spec;
-}
-
 void TForm::SetDpi(unsigned dpi) {
-    fonts_->SetDpi(dpi, FontSpecFor(nullptr));
+    fonts_->SetDpi(dpi, Designed(font_));
     PlaceControls();
 }
 
 void TForm::PlaceControls() {
     for (auto at = controls_.begin(); at != controls_.end(); ++at) {
         TWinControl& control = **at;
-        const forms::win32::FontSpec spec = FontSpecFor(&control);
-        const forms::win32::Box box = Scaled(control.DesignBounds());
+        const forms::win32::FontSpec spec =
+            Designed(control.OwnFont().face.empty() ? font_ : control.OwnFont());
+        const forms::win32::Box box = fonts_->Scale(control.DesignBounds());
         forms::win32::Placement placement{
             box, fonts_->Get(spec), fonts_->Get({forms::win32::SimplifiedChineseFace(), spec.pixels}), {}};
         placement.box.left -= scrollX_;
@@ -110,7 +107,7 @@ void TForm::PlaceControls() {
         if ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_TABSTOP) && !fonts_->DrawsChinese(spec))
             placement.font = placement.fallback;
         for (auto later = at + 1; later != controls_.end(); ++later) {
-            forms::win32::Box over = Scaled((*later)->DesignBounds());
+            forms::win32::Box over = fonts_->Scale((*later)->DesignBounds());
             over.left -= box.left;
             over.top -= box.top;
             placement.later.push_back(over);
@@ -146,7 +143,7 @@ void TForm::UpdateScrollBars() {
     // The area the controls cover, from the client area's corner.
     int contentWidth = 0, contentHeight = 0;
     for (const auto& control : controls_) {
-        const forms::win32::Box box = Scaled(control->DesignBounds());
+        const forms::win32::Box box = fonts_->Scale(control->DesignBounds());
         contentWidth = std::max(contentWidth, box.left + box.width);
         contentHeight = std::max(contentHeight, box.top + box.height);
     }
@@ -241,7 +238,7 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
             if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) {
                 RECT client;
                 GetClientRect(handle_, &client);
-                const forms::win32::Box box = Scaled(controls_[index]->DesignBounds());
+                const forms::win32::Box box = fonts_->Scale(controls_[index]->DesignBounds());
                 ScrollTo(InView(scrollX_, box.left, box.width, client.right),
                          InView(scrollY_, box.top, box.height, client.bottom));
             }
@@ -252,11 +249,11 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
             // A read-only memo keeps the colours of a text box.
             wchar_t windowClass[16] = {};
             GetClassNameW(reinterpret_cast<HWND>(lParam), windowClass, 16);
-            const int background = lstrcmpiW(windowClass, L"EDIT") == 0 ? COLOR_WINDOW : COLOR_BTNFACE;
+            if (lstrcmpiW(windowClass, L"EDIT") != 0) break;
             const HDC dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(background));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(background));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
         }
         case WM_SIZE:
             UpdateScrollBars();

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The Win32 side of TForm (platform/forms/TForm.h): a top-level window of our
 // own class, owned by the application's window, with the controls as child
-// windows.
-//
-// - Positions, sizes and fonts are given in pixels at 96 dots per inch, and
-//   scaled to the resolution of the form's monitor as FormFonts::Scale says
-//   (the program is aware of each monitor's: moved to another, the form
-//   scales anew).
-// - Controls are placed in the order they were created, and a later one
-//   paints over an earlier one where they meet. Windows' accessibility, and
-//   Tab and Shift+Tab (the dialog manager's IsDialogMessage), take them in
-//   that order, but for a control that a label captions, which comes right
-//   after its label; so the tab order given names only the first focus.
+// windows. It lays them out for its monitor's resolution (FormFonts), anew on
+// a move to a monitor of another. Windows' accessibility, and Tab and
+// Shift+Tab (the dialog manager's IsDialogMessage), take the controls in the
+// order they were made, but for a control that a label captions, which comes
+// right after its label; so the tab order given names only the first focus.
 #pragma once
 
 #include <initializer_list>
@@ -67,14 +61,10 @@ private:
                                                    std::intptr_t lParam);
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void SetDpi(unsigned dpi);
-    forms::win32::Box Scaled(const forms::win32::Box& design) const;
     void PlaceControls();
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void OnScroll(int bar, unsigned request);
-    // The font of `control`, or of the form for none, with the designer's
-    // MS Sans Serif of 11 pixels where the form description gives none.
-    forms::win32::FontSpec FontSpecFor(const TWinControl* control) const;
 
     HWND handle_ = nullptr;
     std::wstring name_;

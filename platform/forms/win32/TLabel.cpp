@@ -3,11 +3,57 @@
 
 #include <windows.h>
 
+#include <usp10.h>
+
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/LabelText.h"
 #include "platform/forms/win32/Fonts.h"
-#include "platform/forms/win32/ShapedText.h"
+
+namespace {
+
+// Text drawn by Uniscribe in the font selected into a device context, which
+// takes a surrogate pair as the one character it is (a Wine workaround: GDI's
+// ExtTextOutW draws a pair as two missing glyphs under Wine), and where the
+// font lacks a glyph, draws it in a face that has it.
+class ShapedText {
+public:
+    // `text` is not empty, and outlives this. As many glyphs as Uniscribe
+    // asks room for at most.
+    ShapedText(HDC dc, std::wstring_view text) {
+        const int length = int(text.size());
+        if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
+                                       SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, &analysis_)))
+            analysis_ = nullptr;
+    }
+    ~ShapedText() {
+        if (analysis_) ScriptStringFree(&analysis_);
+    }
+    ShapedText(const ShapedText&) = delete;
+
+    int Width() const {
+        const SIZE* size = analysis_ ? ScriptString_pSize(analysis_) : nullptr;
+        return size ? size->cx : 0;
+    }
+    // The distance from the left to the leading or the trailing edge of the
+    // unit at `i`.
+    int Edge(size_t i, bool trailing) const {
+        int x = 0;
+        if (analysis_) ScriptStringCPtoX(analysis_, int(i), trailing, &x);
+        return x;
+    }
+    // At the current text alignment.
+    void Draw(int x, int y) const {
+        if (analysis_) ScriptStringOut(analysis_, x, y, 0, nullptr, 0, 0, FALSE);
+    }
+
+private:
+    SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
+};
+
+}  // namespace
 
 TLabel::TLabel(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
@@ -76,7 +122,6 @@ void TLabel::Paint() {
             const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, placement_.font, shown);
             const int baseline = top + metrics.tmAscent;
             int x = 0;
-            int underlineLeft = -1, underlineRight = -1;
             // Runs of characters that the label's font draws, and of those that
             // the Chinese face draws in its place; a surrogate pair is never
             // the label's font's own, so no run ends inside one.
@@ -85,18 +130,16 @@ void TLabel::Paint() {
                 size_t end = start + 1;
                 while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
                 SelectObject(dc, own ? placement_.font : placement_.fallback);
-                const forms::win32::ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
-                if (underline != std::wstring::npos && underline >= start && underline < end) {
-                    underlineLeft = x + run.Edge(underline - start, false);
-                    underlineRight = x + run.Edge(underline - start + text.keyLength - 1, true);
-                }
+                const ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
                 run.Draw(x, baseline);
+                if (underline >= start && underline < end) {
+                    const RECT mark = {x + run.Edge(underline - start, false), baseline + 1,
+                                       x + run.Edge(underline - start + text.keyLength - 1, true),
+                                       baseline + 2};
+                    FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)).get());
+                }
                 x += run.Width();
                 start = end;
-            }
-            if (underlineLeft >= 0) {
-                const RECT mark = {underlineLeft, baseline + 1, underlineRight, baseline + 2};
-                FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)));
             }
             top += metrics.tmHeight;
             if (top >= box.bottom) break;
