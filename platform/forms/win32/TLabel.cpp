@@ -13,45 +13,33 @@
 
 namespace {
 
-// Text drawn by Uniscribe in the font selected into a device context, which
-// takes a surrogate pair as the one character it is (a Wine workaround: GDI's
-// ExtTextOutW draws a pair as two missing glyphs under Wine), and where the
-// font lacks a glyph, draws it in a face that has it.
-class ShapedText {
-public:
-    // `text` is not empty, and outlives this. As many glyphs as Uniscribe
-    // asks room for at most.
-    ShapedText(HDC dc, std::wstring_view text) {
-        const int length = int(text.size());
-        if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1,
-                                       SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, &analysis_)))
-            analysis_ = nullptr;
+// Draws `run` from `x` on `baseline` in the font selected into `dc`, the
+// units from `underline` on (`keyLength` of them, none where `underline` is
+// past the run) underlined in `colour`; gives the run's width. Uniscribe
+// draws it: it takes a surrogate pair as the one character it is (a Wine
+// workaround: GDI's ExtTextOutW draws a pair as two missing glyphs under
+// Wine), and draws a glyph the font lacks in a face that has it.
+int DrawRun(HDC dc, std::wstring_view run, int x, int baseline, size_t underline, size_t keyLength,
+            COLORREF colour) {
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    const int length = int(run.size());
+    // As many glyphs as Uniscribe asks room for at most.
+    if (FAILED(ScriptStringAnalyse(dc, run.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK,
+                                   0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis)))
+        return 0;
+    ScriptStringOut(analysis, x, baseline, 0, nullptr, 0, 0, FALSE);
+    if (underline < run.size()) {
+        int left = 0, right = 0;
+        ScriptStringCPtoX(analysis, int(underline), FALSE, &left);
+        ScriptStringCPtoX(analysis, int(underline + keyLength - 1), TRUE, &right);
+        const RECT mark = {x + left, baseline + 1, x + right, baseline + 2};
+        FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)).get());
     }
-    ~ShapedText() {
-        if (analysis_) ScriptStringFree(&analysis_);
-    }
-    ShapedText(const ShapedText&) = delete;
-
-    int Width() const {
-        const SIZE* size = analysis_ ? ScriptString_pSize(analysis_) : nullptr;
-        return size ? size->cx : 0;
-    }
-    // The distance from the left to the leading or the trailing edge of the
-    // unit at `i`.
-    int Edge(size_t i, bool trailing) const {
-        int x = 0;
-        if (analysis_) ScriptStringCPtoX(analysis_, int(i), trailing, &x);
-        return x;
-    }
-    // At the current text alignment.
-    void Draw(int x, int y) const {
-        if (analysis_) ScriptStringOut(analysis_, x, y, 0, nullptr, 0, 0, FALSE);
-    }
-
-private:
-    SCRIPT_STRING_ANALYSIS analysis_ = nullptr;
-};
+    const SIZE* size = ScriptString_pSize(analysis);
+    const int width = size ? size->cx : 0;
+    ScriptStringFree(&analysis);
+    return width;
+}
 
 }  // namespace
 
@@ -130,15 +118,9 @@ void TLabel::Paint() {
                 size_t end = start + 1;
                 while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
                 SelectObject(dc, own ? placement_.font : placement_.fallback);
-                const ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
-                run.Draw(x, baseline);
-                if (underline >= start && underline < end) {
-                    const RECT mark = {x + run.Edge(underline - start, false), baseline + 1,
-                                       x + run.Edge(underline - start + text.keyLength - 1, true),
-                                       baseline + 2};
-                    FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)).get());
-                }
-                x += run.Width();
+                const size_t key = underline >= start ? underline - start : std::wstring::npos;
+                x += DrawRun(dc, std::wstring_view(shown).substr(start, end - start), x, baseline, key,
+                             text.keyLength, colour);
                 start = end;
             }
             top += metrics.tmHeight;
