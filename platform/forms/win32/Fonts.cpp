@@ -32,6 +32,14 @@ bool FaceInstalled(const std::wstring& face) {
     return found;
 }
 
+TEXTMETRICW MetricsOf(HFONT font) {
+    const ScopedGetDC dc(nullptr);
+    const ScopedSelectObject select(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics;
+}
+
 }  // namespace
 
 unsigned DpiOf(HWND window) {
@@ -82,16 +90,7 @@ void FormFonts::SetDpi(unsigned dpi, const FontSpec& form) {
     dpi_ = dpi;
     numerator_ = denominator_ = 1;
     if (dpi == unsigned(kDesignDpi)) return;
-    const ScopedGetDC dc(nullptr);
-    TEXTMETRICW scaled{}, designed{};
-    {
-        const ScopedSelectObject select(dc, Get(form));
-        GetTextMetricsW(dc, &scaled);
-    }
-    {
-        const ScopedSelectObject select(dc, Made(form.face, form.pixels));
-        GetTextMetricsW(dc, &designed);
-    }
+    const TEXTMETRICW scaled = MetricsOf(Get(form)), designed = MetricsOf(Made(form.face, form.pixels));
     // A bitmap face comes in a few sizes only, and its text height would
     // jump from one to the next: the resolutions' ratio stands for it.
     const bool scalable = (scaled.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;

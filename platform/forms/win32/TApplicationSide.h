@@ -23,8 +23,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Registers the window classes, loads the common controls (version 6,
-    // as the program's manifest asks) and makes the application window.
+    // Loads the common controls (version 6, as the program's manifest asks)
+    // and makes the application window.
     void Initialize();
 
     // Shows the main form and dispatches messages until the main form's end

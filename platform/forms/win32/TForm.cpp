@@ -143,9 +143,9 @@ void TForm::UpdateScrollBars() {
     // The area the controls cover, from the client area's corner.
     int contentWidth = 0, contentHeight = 0;
     for (const auto& control : controls_) {
-        const forms::win32::Box box = fonts_->Scale(control->DesignBounds());
-        contentWidth = std::max(contentWidth, box.left + box.width);
-        contentHeight = std::max(contentHeight, box.top + box.height);
+        const forms::win32::Box& b = control->DesignBounds();
+        contentWidth = std::max(contentWidth, fonts_->Scale(b.left + b.width));
+        contentHeight = std::max(contentHeight, fonts_->Scale(b.top + b.height));
     }
     // The client area without bars, and with each that is needed: a bar
     // takes room from the other direction, which may then need its bar too.

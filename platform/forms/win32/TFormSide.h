@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The Win32 side of TForm (platform/forms/TForm.h): a top-level window of our
 // own class, owned by the application's window, with the controls as child
-// windows. It lays them out for its monitor's resolution (FormFonts), anew on
-// a move to a monitor of another. Windows' accessibility, and Tab and
-// Shift+Tab (the dialog manager's IsDialogMessage), take the controls in the
-// order they were made, but for a control that a label captions, which comes
-// right after its label; so the tab order given names only the first focus.
+// windows. It lays them out for its monitor's resolution (FormFonts), anew
+// when it moves to a monitor of another one. Windows' accessibility, and Tab
+// and Shift+Tab (the dialog manager's IsDialogMessage), take the controls in
+// the order they were made, but for a control that a label captions, which
+// comes right after its label; so the tab order given names only the first
+// focus.
 #pragma once
 
 #include <initializer_list>
