@@ -10,6 +10,14 @@ namespace {
 constexpr int kDesignDpi = 96;
 constexpr int kDesignTextHeight = 13;  // the form's text height as laid out
 
+// A function of user32.dll that older Windows versions lack, or null.
+template <class Function>
+Function User32Function(const char* name) {
+    const HMODULE library = GetModuleHandleA("user32.dll");
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)))
+                   : nullptr;
+}
+
 int CALLBACK FaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
     return 0;
@@ -24,7 +32,29 @@ bool FaceInstalled(const std::wstring& face) {
     return found;
 }
 
+TEXTMETRICW MetricsOf(HFONT font) {
+    const ScopedGetDC dc(nullptr);
+    const ScopedSelectObject select(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics;
+}
+
 }  // namespace
+
+unsigned DpiOf(HWND window) {
+    static const auto dpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    const UINT dpi = dpiForWindow && window ? dpiForWindow(window) : 0;
+    if (dpi) return dpi;
+    const int screen = GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSY);
+    return screen > 0 ? unsigned(screen) : 96;
+}
+
+int MetricFor(int index, unsigned dpi) {
+    static const auto metricsForDpi = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+    if (metricsForDpi) return metricsForDpi(index, dpi);
+    return MulDiv(GetSystemMetrics(index), int(dpi), int(DpiOf(nullptr)));
+}
 
 const std::wstring& SimplifiedChineseFace() {
     static const std::wstring face = [] {
@@ -56,53 +86,45 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text) {
     return present;
 }
 
-HFONT FontCache::Get(const FontSpec& spec, unsigned dpi) {
-    const int height = MulDiv(spec.pixels, int(dpi), kDesignDpi);
-    const auto key = std::make_pair(spec.face, height);
+void FormFonts::SetDpi(unsigned dpi, const FontSpec& form) {
+    dpi_ = dpi;
+    numerator_ = denominator_ = 1;
+    if (dpi == unsigned(kDesignDpi)) return;
+    const TEXTMETRICW scaled = MetricsOf(Get(form)), designed = MetricsOf(Made(form.face, form.pixels));
+    // A bitmap face comes in a few sizes only, and its text height would
+    // jump from one to the next: the resolutions' ratio stands for it.
+    const bool scalable = (scaled.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+    if (scalable && scaled.tmHeight > 0 && designed.tmHeight > 0) {
+        numerator_ = scaled.tmHeight;
+        denominator_ = designed.tmHeight;
+    } else {
+        numerator_ = MulDiv(kDesignTextHeight, int(dpi), kDesignDpi);
+        denominator_ = kDesignTextHeight;
+    }
+}
+
+HFONT FormFonts::Get(const FontSpec& spec) {
+    return Made(spec.face, MulDiv(spec.pixels, int(dpi_), kDesignDpi));
+}
+
+HFONT FormFonts::Made(const std::wstring& face, int height) {
+    const auto key = std::make_pair(face, height);
     const auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
+    if (found != fonts_.end()) return found->second.get();
     LOGFONTW font{};
     font.lfHeight = -height;  // the character height, without the internal leading
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;  // the rest is Windows' default: 0
-    spec.face.copy(font.lfFaceName, LF_FACESIZE - 1);
+    face.copy(font.lfFaceName, LF_FACESIZE - 1);
     const HFONT made = CreateFontIndirectW(&font);
     if (!made) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    return fonts_.emplace(key, ScopedGdiObj<HFONT>(made)).first->second;
+    return fonts_.emplace(key, ScopedGdiObj<HFONT>(made)).first->second.get();
 }
 
-bool FontCache::DrawsChinese(const FontSpec& spec, unsigned dpi) {
-    const auto found = drawsChinese_.find(spec.face);
-    if (found != drawsChinese_.end()) return found->second;
+bool FormFonts::DrawsChinese(const FontSpec& spec) {
     // 汉 and 字: a face with either draws Chinese.
-    const std::vector<char> present = GlyphsPresent(ScopedGetDC(nullptr), Get(spec, dpi), L"\u6C49\u5B57");
-    const bool draws = present[0] || present[1];
-    drawsChinese_.emplace(spec.face, draws);
-    return draws;
-}
-
-std::pair<int, int> FontCache::Scale(const FontSpec& spec, unsigned dpi) {
-    if (dpi == unsigned(kDesignDpi)) return {1, 1};
-    // The font's height scales with the resolution; the rest with the text
-    // height of the scaled font, against that of the font as designed (13
-    // where the face is the designer's own MS Sans Serif, but the face found
-    // here may be a substitute of other proportions).
-    const ScopedGetDC dc(nullptr);
-    TEXTMETRICW scaled{}, designed{};
-    {
-        const ScopedSelectObject select(dc, Get(spec, dpi));
-        GetTextMetricsW(dc, &scaled);
-    }
-    {
-        const ScopedSelectObject select(dc, Get(spec, kDesignDpi));
-        GetTextMetricsW(dc, &designed);
-    }
-    // A bitmap face comes in a few sizes only, and its text height would
-    // jump from one to the next: the resolutions' ratio stands for it.
-    const bool scalable = (scaled.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
-    if (scalable && scaled.tmHeight > 0 && designed.tmHeight > 0)
-        return {int(scaled.tmHeight), int(designed.tmHeight)};
-    return {MulDiv(kDesignTextHeight, int(dpi), kDesignDpi), kDesignTextHeight};
+    const std::vector<char> present = GlyphsPresent(ScopedGetDC(nullptr), Get(spec), L"\u6C49\u5B57");
+    return present[0] || present[1];
 }
 
 }  // namespace forms::win32

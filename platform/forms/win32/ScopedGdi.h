@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Small owners of GDI's handles: a window's device context, an object
-// selected into one, and a GDI object to delete. Each does nothing at its end
-// where it holds no object.
+// selected into one, and a GDI object to delete.
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
+#include <memory>
+#include <type_traits>
 
 namespace forms::win32 {
 
@@ -36,18 +36,11 @@ private:
     const HGDIOBJ old_;
 };
 
-// A GDI object (a font, a brush) that it deletes; movable, not copyable.
-template <class Object>
-class ScopedGdiObj {
-public:
-    explicit ScopedGdiObj(Object object) : object_(object) {}
-    ~ScopedGdiObj() { DeleteObject(object_); }
-    ScopedGdiObj(ScopedGdiObj&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-    ScopedGdiObj& operator=(ScopedGdiObj&&) = delete;
-    operator Object() const { return object_; }
-
-private:
-    Object object_;
+// A GDI object (a font, a brush), deleted at the end of its owner.
+struct GdiObjectDeleter {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
+template <class Object>
+using ScopedGdiObj = std::unique_ptr<std::remove_pointer_t<Object>, GdiObjectDeleter>;
 
 }  // namespace forms::win32

@@ -14,6 +14,45 @@ constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 TApplication theApplication;
 
+void Dispatch(MSG* message) {
+    // The dialog manager takes the keys that move the focus (Tab, Shift+Tab)
+    // and those of a dialog's buttons (Enter, Escape) in a form's window.
+    const HWND window = message->hwnd ? GetAncestor(message->hwnd, GA_ROOT) : nullptr;
+    if (window && IsDialogMessageW(window, message)) return;
+    TranslateMessage(message);
+    DispatchMessageW(message);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* const main = Application ? Application->MainForm() : nullptr;
+    const HWND form = main ? main->Handle() : nullptr;
+    switch (message) {
+        case WM_ACTIVATE:
+            // Activated from its taskbar button: the main form takes over.
+            if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form) && IsWindowEnabled(form)) {
+                SetActiveWindow(form);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            if (form) {
+                PostMessageW(form, WM_CLOSE, 0, 0);
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_RESTORE && form) {
+                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+                SetActiveWindow(form);
+                return result;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 TApplication* Application = &theApplication;
@@ -34,7 +73,7 @@ void TApplication::Initialize() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = reinterpret_cast<WNDPROC>(&WindowProcedure);
+    windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance;
     // Windows takes the small icon from the same resource.
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
@@ -69,47 +108,7 @@ void TApplication::ProcessMessages() {
         Dispatch(&message);
 }
 
-void TApplication::Dispatch(MSG* message) {
-    // The dialog manager takes the keys that move the focus (Tab, Shift+Tab)
-    // and those of a dialog's buttons (Enter, Escape) in a form's window.
-    const HWND window = message->hwnd ? GetAncestor(message->hwnd, GA_ROOT) : nullptr;
-    if (window && IsDialogMessageW(window, message)) return;
-    TranslateMessage(message);
-    DispatchMessageW(message);
-}
-
 void TApplication::Terminate() {
     if (!terminated_) PostQuitMessage(0);
     terminated_ = true;
-}
-
-std::intptr_t __stdcall TApplication::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
-                                                      std::intptr_t lParam) {
-    TForm* const main = Application ? Application->MainForm() : nullptr;
-    const HWND form = main ? main->Handle() : nullptr;
-    switch (message) {
-        case WM_ACTIVATE:
-            // Activated from its taskbar button: the main form takes over.
-            if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form) && IsWindowEnabled(form)) {
-                SetActiveWindow(form);
-                return 0;
-            }
-            break;
-        case WM_CLOSE:
-            if (form) {
-                PostMessageW(form, WM_CLOSE, 0, 0);
-                return 0;
-            }
-            break;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_RESTORE && form) {
-                const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-                SetActiveWindow(form);
-                return result;
-            }
-            break;
-        default:
-            break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -14,7 +14,6 @@
 #include "platform/forms/win32/TWinControl.h"
 
 class TForm;
-struct tagMSG;
 
 class TApplication : public forms::ApplicationBase<TForm> {
 public:
@@ -24,12 +23,12 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Registers the window classes, loads the common controls (version 6,
-    // as the program's manifest asks) and makes the application window.
+    // Loads the common controls (version 6, as the program's manifest asks)
+    // and makes the application window.
     void Initialize();
 
-    // Shows the main form and dispatches messages until Terminate(), or until
-    // the main form is destroyed (it posts WM_QUIT); then destroys the forms.
+    // Shows the main form and dispatches messages until the main form's end
+    // posts WM_QUIT, or Terminate(); then destroys the forms.
     void Run();
     void Terminate();
     // Dispatches the messages waiting, as Run() does, without waiting for more.
@@ -42,10 +41,6 @@ public:
     static std::wstring TitleFromFileName(const std::filesystem::path& fileName);
 
 private:
-    static void Dispatch(tagMSG* message);
-    static std::intptr_t __stdcall WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
-                                                   std::intptr_t lParam);
-
     HWND handle_ = nullptr;
     bool terminated_ = false;
 };

@@ -16,6 +16,7 @@ std::intptr_t TButton::WindowProc(unsigned message, std::uintptr_t wParam, std::
     // manager clicks the focused button on Enter where it says it is the
     // default push button (the form itself has none).
     if (message == WM_GETDLGCODE)
-        return (Default(message, wParam, lParam) & ~DLGC_UNDEFPUSHBUTTON) | DLGC_DEFPUSHBUTTON;
+        return (TWinControl::WindowProc(message, wParam, lParam) & ~DLGC_UNDEFPUSHBUTTON) |
+               DLGC_DEFPUSHBUTTON;
     return TWinControl::WindowProc(message, wParam, lParam);
 }

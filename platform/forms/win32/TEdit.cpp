@@ -25,8 +25,7 @@ namespace {
 
 // Whether `at` falls between the two halves of a surrogate pair in `text`.
 bool SplitsAPair(std::wstring_view text, size_t at) {
-    return at > 0 && at < text.size() && text[at - 1] >= 0xD800 && text[at - 1] < 0xDC00 &&
-           text[at] >= 0xDC00 && text[at] < 0xE000;
+    return at > 0 && at < text.size() && IS_SURROGATE_PAIR(text[at - 1], text[at]);
 }
 
 // The start and the end of an edit box's selection, in UTF-16 units.
@@ -43,9 +42,8 @@ std::intptr_t TEdit::WindowProc(unsigned message, std::uintptr_t wParam, std::in
     // selection over a surrogate pair, and deletes it, a unit at a time.
     // Here an end that a key left inside a pair goes on over its other half,
     // and an edit takes the pairs it touches whole.
-    // Up and Down are Left and Right in one line.
-    const bool moves = message == WM_KEYDOWN &&
-                       (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN);
+    // The arrow keys (Up and Down are Left and Right in one line).
+    const bool moves = message == WM_KEYDOWN && wParam >= VK_LEFT && wParam <= VK_DOWN;
     const bool key = message == WM_KEYDOWN && wParam == VK_DELETE;
     const bool edits =
         key || message == WM_CHAR || message == WM_CUT || message == WM_CLEAR || message == WM_PASTE;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Win32 side of TEdit (platform/forms/TEdit.h): a one-line EDIT window,
-// which cuts a paste at its first line feed itself. Its window procedure
-// holds a surrogate pair together where Wine's box steps over it a unit at a
-// time, and drops Enter.
+// which itself keeps a paste up to its first line feed. Its window procedure
+// holds a surrogate pair together (a Wine workaround).
 #pragma once
 
 #include <optional>

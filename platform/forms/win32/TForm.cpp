@@ -4,10 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/forms/TApplication.h"
-#include "platform/forms/win32/Dpi.h"
 #include "platform/forms/win32/Fonts.h"
 #include "platform/system/CodePage.h"
 
@@ -16,9 +14,24 @@ namespace {
 constexpr wchar_t kFormClass[] = L"TForm";
 constexpr int kLineStep = 8;  // a scroll bar arrow's step, in design pixels
 
+// The scroll position nearest to `position` that shows the span of `length`
+// from `start` in a view of `view` pixels, or shows its start where it does
+// not fit.
+int InView(int position, int start, int length, int view) {
+    return std::min(std::max(position, start + length - view), start);
+}
+
+// `spec`, with the designer's MS Sans Serif of 11 pixels for what the form
+// description leaves out.
+forms::win32::FontSpec Designed(forms::win32::FontSpec spec) {
+    if (spec.face.empty()) spec.face = L"MS Sans Serif";
+    if (spec.pixels <= 0) spec.pixels = 11;
+    return spec;
+}
+
 }  // namespace
 
-TForm::TForm() : fonts_(std::make_unique<forms::win32::FontCache>()) {
+TForm::TForm() : fonts_(std::make_unique<forms::win32::FormFonts>()) {
     static const bool registered = [] {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
@@ -49,15 +62,11 @@ TForm::~TForm() {
 }
 
 std::string TForm::Caption() const {
-    return platform::WideToCp936Replacing(CaptionW());
+    return platform::WideToCp936Replacing(forms::win32::WindowText(handle_));
 }
 
 void TForm::SetCaption(std::string_view text) {
     SetCaptionW(platform::Cp936ToWideReplacing(text));
-}
-
-std::wstring TForm::CaptionW() const {
-    return forms::win32::WindowText(handle_);
 }
 
 void TForm::SetCaptionW(std::wstring_view text) {
@@ -66,7 +75,7 @@ void TForm::SetCaptionW(std::wstring_view text) {
 
 void TForm::SetFontW(std::wstring_view face, int pixels) {
     font_ = {std::wstring(face), pixels};
-    SetDpi(dpi_);  // the scale follows the font's text height
+    SetDpi(fonts_->Dpi());  // the scale follows the font's text height
 }
 
 void TForm::Adopt(TWinControl* control) {
@@ -77,50 +86,28 @@ void TForm::Adopt(TWinControl* control) {
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-int TForm::Scale(int designPixels) const {
-    return MulDiv(designPixels, scaleNumerator_, scaleDenominator_);
-}
-
-forms::win32::Box TForm::Scaled(const forms::win32::Box& design) const {
-    return {Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height)};
-}
-
-forms::win32::FontSpec TForm::FontSpecFor(const TWinControl* control) const {
-    forms::win32::FontSpec spec = control && !control->OwnFont().face.empty() ? control->OwnFont() : font_;
-    if (spec.face.empty()) spec.face = L"MS Sans Serif";
-    if (spec.pixels <= 0) spec.pixels = 11;
-    return spec;
-}
-
-HFONT TForm::FontFor(const TWinControl& control) const {
-    return fonts_->Get(FontSpecFor(&control), dpi_);
-}
-
-HFONT TForm::FallbackFontFor(const TWinControl& control) const {
-    return fonts_->Get({forms::win32::SimplifiedChineseFace(), FontSpecFor(&control).pixels}, dpi_);
-}
-
 void TForm::SetDpi(unsigned dpi) {
-    dpi_ = dpi;
-    std::tie(scaleNumerator_, scaleDenominator_) = fonts_->Scale(FontSpecFor(nullptr), dpi);
+    fonts_->SetDpi(dpi, Designed(font_));
     PlaceControls();
 }
 
 void TForm::PlaceControls() {
     for (auto at = controls_.begin(); at != controls_.end(); ++at) {
         TWinControl& control = **at;
-        const forms::win32::Box box = Scaled(control.DesignBounds());
-        forms::win32::Placement placement{box, FontFor(control), FallbackFontFor(control), {}};
+        const forms::win32::FontSpec spec =
+            Designed(control.OwnFont().face.empty() ? font_ : control.OwnFont());
+        const forms::win32::Box box = fonts_->Scale(control.DesignBounds());
+        forms::win32::Placement placement{
+            box, fonts_->Get(spec), fonts_->Get({forms::win32::SimplifiedChineseFace(), spec.pixels}), {}};
         placement.box.left -= scrollX_;
         placement.box.top -= scrollY_;
         // The controls that take the focus are the system's own, which draw
         // in the one font they are given: the Chinese face where the
         // control's face has no Chinese glyphs at all.
-        if ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_TABSTOP) &&
-            !fonts_->DrawsChinese(FontSpecFor(&control), dpi_))
+        if ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_TABSTOP) && !fonts_->DrawsChinese(spec))
             placement.font = placement.fallback;
         for (auto later = at + 1; later != controls_.end(); ++later) {
-            forms::win32::Box over = Scaled((*later)->DesignBounds());
+            forms::win32::Box over = fonts_->Scale((*later)->DesignBounds());
             over.left -= box.left;
             over.top -= box.top;
             placement.later.push_back(over);
@@ -136,7 +123,7 @@ void TForm::Show() {
         shown_ = true;
         PlaceControls();
         // Centred on the primary monitor, at the size as designed, scaled.
-        const int width = Scale(designWidth_), height = Scale(designHeight_);
+        const int width = fonts_->Scale(designWidth_), height = fonts_->Scale(designHeight_);
         SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -150,24 +137,6 @@ void TForm::Show() {
     UpdateWindow(handle_);
 }
 
-void TForm::ScrollInView(const TWinControl& control) {
-    RECT client;
-    GetClientRect(handle_, &client);
-    RECT box;
-    GetWindowRect(control.Handle(), &box);
-    MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&box), 2);
-    int x = scrollX_, y = scrollY_;
-    if (box.left < 0)
-        x += box.left;
-    else if (box.right > client.right)
-        x += std::min(box.left, box.right - client.right);
-    if (box.top < 0)
-        y += box.top;
-    else if (box.bottom > client.bottom)
-        y += std::min(box.top, box.bottom - client.bottom);
-    ScrollTo(x, y);
-}
-
 void TForm::UpdateScrollBars() {
     if (updatingBars_ || !handle_) return;
     updatingBars_ = true;
@@ -175,16 +144,16 @@ void TForm::UpdateScrollBars() {
     int contentWidth = 0, contentHeight = 0;
     for (const auto& control : controls_) {
         const forms::win32::Box& b = control->DesignBounds();
-        contentWidth = std::max(contentWidth, Scale(b.left + b.width));
-        contentHeight = std::max(contentHeight, Scale(b.top + b.height));
+        contentWidth = std::max(contentWidth, fonts_->Scale(b.left + b.width));
+        contentHeight = std::max(contentHeight, fonts_->Scale(b.top + b.height));
     }
     // The client area without bars, and with each that is needed: a bar
     // takes room from the other direction, which may then need its bar too.
     RECT client;
     GetClientRect(handle_, &client);
     const LONG style = GetWindowLongW(handle_, GWL_STYLE);
-    const int barWidth = forms::win32::MetricFor(SM_CXVSCROLL, dpi_);
-    const int barHeight = forms::win32::MetricFor(SM_CYHSCROLL, dpi_);
+    const int barWidth = forms::win32::MetricFor(SM_CXVSCROLL, fonts_->Dpi());
+    const int barHeight = forms::win32::MetricFor(SM_CYHSCROLL, fonts_->Dpi());
     const int fullWidth = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
     const int fullHeight = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
     bool needH = false, needV = false;
@@ -192,34 +161,25 @@ void TForm::UpdateScrollBars() {
         needH = contentWidth > fullWidth - (needV ? barWidth : 0);
         needV = contentHeight > fullHeight - (needH ? barHeight : 0);
     }
-    const int viewWidth = fullWidth - (needV ? barWidth : 0),
-              viewHeight = fullHeight - (needH ? barHeight : 0);
-
+    // A bar whose page is shorter than its range is shown, any other hidden
+    // (Windows' own rule), and its position kept in the range.
     SCROLLINFO bar{};
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_RANGE | SIF_PAGE;
-    bar.nMin = 0;
     bar.nMax = needH ? contentWidth - 1 : 0;
-    bar.nPage = needH ? UINT(std::max(1, viewWidth)) : 0;
+    bar.nPage = needH ? UINT(std::max(1, fullWidth - (needV ? barWidth : 0))) : 0;
     SetScrollInfo(handle_, SB_HORZ, &bar, TRUE);
     bar.nMax = needV ? contentHeight - 1 : 0;
-    bar.nPage = needV ? UINT(std::max(1, viewHeight)) : 0;
+    bar.nPage = needV ? UINT(std::max(1, fullHeight - (needH ? barHeight : 0))) : 0;
     SetScrollInfo(handle_, SB_VERT, &bar, TRUE);
-    ShowScrollBar(handle_, SB_HORZ, needH);
-    ShowScrollBar(handle_, SB_VERT, needV);
     updatingBars_ = false;
-    // Ranges that shrank pull the content back.
-    ScrollTo(needH ? std::min(scrollX_, contentWidth - viewWidth) : 0,
-             needV ? std::min(scrollY_, contentHeight - viewHeight) : 0);
+    ScrollTo(scrollX_, scrollY_);  // ranges that shrank pull the content back
 }
 
 void TForm::ScrollTo(int x, int y) {
-    // The bars keep the position in range.
-    SetScrollPos(handle_, SB_HORZ, std::max(0, x), TRUE);
-    SetScrollPos(handle_, SB_VERT, std::max(0, y), TRUE);
-    const LONG style = GetWindowLongW(handle_, GWL_STYLE);
-    const int newX = (style & WS_HSCROLL) ? GetScrollPos(handle_, SB_HORZ) : 0;
-    const int newY = (style & WS_VSCROLL) ? GetScrollPos(handle_, SB_VERT) : 0;
+    SetScrollPos(handle_, SB_HORZ, x, TRUE);
+    SetScrollPos(handle_, SB_VERT, y, TRUE);
+    const int newX = GetScrollPos(handle_, SB_HORZ), newY = GetScrollPos(handle_, SB_VERT);
     if (newX == scrollX_ && newY == scrollY_) return;
     const int dx = scrollX_ - newX, dy = scrollY_ - newY;
     scrollX_ = newX;
@@ -233,7 +193,7 @@ void TForm::OnScroll(int which, unsigned request) {
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_ALL;
     GetScrollInfo(handle_, which, &bar);
-    const int line = Scale(kLineStep), page = int(bar.nPage);
+    const int line = fonts_->Scale(kLineStep), page = int(bar.nPage);
     int position = bar.nPos;
     if (request == SB_LINEUP || request == SB_LINEDOWN)
         position += request == SB_LINEUP ? -line : line;
@@ -249,16 +209,6 @@ void TForm::OnScroll(int which, unsigned request) {
         ScrollTo(position, scrollY_);
     else
         ScrollTo(scrollX_, position);
-}
-
-int TForm::WheelPixels(int& remainder, int delta) const {
-    // A wheel notch (WHEEL_DELTA) scrolls three arrow steps. A touchpad
-    // sends parts of a notch: they scroll in proportion, and what is left of
-    // a pixel is kept for the next message, as Windows asks.
-    remainder += delta * 3 * Scale(kLineStep);
-    const int pixels = remainder / WHEEL_DELTA;
-    remainder -= pixels * WHEEL_DELTA;
-    return pixels;
 }
 
 std::intptr_t __stdcall TForm::WindowProcedure(HWND window, unsigned message, std::uintptr_t wParam,
@@ -283,11 +233,15 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
         case WM_COMMAND: {
             // From a control: its ID is its place among the controls.
             const size_t index = size_t(LOWORD(wParam) - forms::win32::kFirstControlId);
-            if (!lParam || LOWORD(wParam) < forms::win32::kFirstControlId || index >= controls_.size())
-                return 0;
+            if (!lParam || index >= controls_.size()) return 0;
             // A control that takes the focus (by Tab, or a click) is scrolled into view.
-            if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS)
-                ScrollInView(*controls_[index]);
+            if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) {
+                RECT client;
+                GetClientRect(handle_, &client);
+                const forms::win32::Box box = fonts_->Scale(controls_[index]->DesignBounds());
+                ScrollTo(InView(scrollX_, box.left, box.width, client.right),
+                         InView(scrollY_, box.top, box.height, client.bottom));
+            }
             controls_[index]->Command(HIWORD(wParam));
             return 0;
         }
@@ -295,11 +249,11 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
             // A read-only memo keeps the colours of a text box.
             wchar_t windowClass[16] = {};
             GetClassNameW(reinterpret_cast<HWND>(lParam), windowClass, 16);
-            const int background = lstrcmpiW(windowClass, L"EDIT") == 0 ? COLOR_WINDOW : COLOR_BTNFACE;
+            if (lstrcmpiW(windowClass, L"EDIT") != 0) break;
             const HDC dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            SetBkColor(dc, GetSysColor(background));
-            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(background));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<std::intptr_t>(GetSysColorBrush(COLOR_WINDOW));
         }
         case WM_SIZE:
             UpdateScrollBars();
@@ -308,22 +262,26 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
         case WM_VSCROLL:
             if (!lParam) OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
             return 0;
-        case WM_MOUSEWHEEL: {
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            // A wheel notch (WHEEL_DELTA) scrolls three arrow steps. A touchpad
+            // sends parts of a notch: they scroll in proportion, and what is
+            // left of a pixel is kept for the next message, as Windows asks.
+            const bool tilted = message == WM_MOUSEHWHEEL;
+            int& remainder = wheelRemainder_[tilted];
+            remainder += GET_WHEEL_DELTA_WPARAM(wParam) * 3 * fonts_->Scale(kLineStep);
+            const int pixels = remainder / WHEEL_DELTA;
+            remainder -= pixels * WHEEL_DELTA;
+            // Tilted right, the delta is positive and the content moves left.
             // Without a vertical bar the wheel scrolls sideways; down is right.
-            const int pixels = WheelPixels(wheelRemainder_, GET_WHEEL_DELTA_WPARAM(wParam));
-            const LONG style = GetWindowLongW(handle_, GWL_STYLE);
-            if (style & WS_VSCROLL)
+            if (tilted)
+                ScrollTo(scrollX_ + pixels, scrollY_);
+            else if (GetWindowLongW(handle_, GWL_STYLE) & WS_VSCROLL)
                 ScrollTo(scrollX_, scrollY_ - pixels);
-            else if (style & WS_HSCROLL)
+            else
                 ScrollTo(scrollX_ - pixels, scrollY_);
             return 0;
         }
-        case WM_MOUSEHWHEEL:
-            // Tilted right, the delta is positive and the content moves left.
-            if (GetWindowLongW(handle_, GWL_STYLE) & WS_HSCROLL)
-                ScrollTo(scrollX_ + WheelPixels(sidewaysRemainder_, GET_WHEEL_DELTA_WPARAM(wParam)),
-                         scrollY_);
-            return 0;
         case WM_DPICHANGED: {
             SetDpi(LOWORD(wParam));
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The Win32 side of TForm (platform/forms/TForm.h): a top-level window of our
 // own class, owned by the application's window, with the controls as child
-// windows.
-//
-// - Positions, sizes and fonts are given in pixels at 96 dots per inch. On a
-//   screen of another resolution the form's font height is scaled by the
-//   ratio of the two, and then every position and size by the ratio of that
-//   scaled font's text height to its text height at 96 dots per inch (13 for
-//   the designer's MS Sans Serif; a face that stands in for it may differ).
-//   A bitmap face, which has no scaled size, scales by the resolutions'
-//   ratio. Each monitor's own resolution counts (the program is aware of it,
-//   per monitor): moved to another monitor, the form scales anew.
-// - Controls are placed in the order they were created, and a later one
-//   paints over an earlier one where they meet. Windows' accessibility, and
-//   Tab and Shift+Tab (the dialog manager's IsDialogMessage), take them in
-//   that order, but for a control that a label captions, which comes right
-//   after its label; so the tab order given names only the first focus.
+// windows. It lays them out for its monitor's resolution (FormFonts), anew
+// when it moves to a monitor of another one. Windows' accessibility, and Tab
+// and Shift+Tab (the dialog manager's IsDialogMessage), take the controls in
+// the order they were made, but for a control that a label captions, which
+// comes right after its label; so the tab order given names only the first
+// focus.
 #pragma once
 
 #include <initializer_list>
@@ -28,7 +19,7 @@
 #include "platform/forms/win32/TWinControl.h"
 
 namespace forms::win32 {
-class FontCache;
+class FormFonts;
 }
 
 class TForm : public TObject, public forms::win32::ControlOwner {
@@ -51,7 +42,6 @@ public:
         designHeight_ = height;
     }
     void SetCaptionW(std::wstring_view text);
-    std::wstring CaptionW() const;
     void SetFontW(std::wstring_view face, int pixels);
     const forms::win32::FontSpec& OwnFont() const { return font_; }
     void SetTabOrder(std::initializer_list<TWinControl*> controls) {
@@ -65,13 +55,6 @@ public:
     // changes) and shows at its scaled size, centred on the primary monitor.
     void Show();
 
-    // The dots per inch it is laid out for; the font of a control (its own,
-    // or the form's) at that scale, and the Simplified Chinese face at the
-    // same height.
-    unsigned Dpi() const { return dpi_; }
-    HFONT FontFor(const TWinControl& control) const;
-    HFONT FallbackFontFor(const TWinControl& control) const;
-
     void Adopt(TWinControl* control) override;
 
 private:
@@ -79,19 +62,10 @@ private:
                                                    std::intptr_t lParam);
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void SetDpi(unsigned dpi);
-    int Scale(int designPixels) const;
-    forms::win32::Box Scaled(const forms::win32::Box& design) const;
-    void ScrollInView(const TWinControl& control);
     void PlaceControls();
     void UpdateScrollBars();
     void ScrollTo(int x, int y);
     void OnScroll(int bar, unsigned request);
-    // The pixels that a wheel's `delta` scrolls, positive for a turn up (or
-    // a tilt right); `remainder` carries what is left to the next turn.
-    int WheelPixels(int& remainder, int delta) const;
-    // The font of `control`, or of the form for none, with the designer's
-    // MS Sans Serif of 11 pixels where the form description gives none.
-    forms::win32::FontSpec FontSpecFor(const TWinControl* control) const;
 
     HWND handle_ = nullptr;
     std::wstring name_;
@@ -100,14 +74,12 @@ private:
     forms::win32::FontSpec font_;
     std::vector<std::unique_ptr<TWinControl>> controls_;
     TWinControl* firstFocus_ = nullptr;
-    std::unique_ptr<forms::win32::FontCache> fonts_;
-    unsigned dpi_ = 96;
-    int scaleNumerator_ = 1;    // a design length times this, divided by
-    int scaleDenominator_ = 1;  // this, is its length on the screen
+    std::unique_ptr<forms::win32::FormFonts> fonts_;
+    // How far the controls are scrolled: a bar's own position moves as its
+    // range changes, the controls only when they are scrolled.
     int scrollX_ = 0;
     int scrollY_ = 0;
-    int wheelRemainder_ = 0;  // in WHEEL_DELTA parts of a pixel
-    int sidewaysRemainder_ = 0;
+    int wheelRemainder_[2] = {};  // the wheel's and the tilt's, in WHEEL_DELTA parts of a pixel
     bool shown_ = false;
     bool updatingBars_ = false;
     HWND lastFocus_ = nullptr;

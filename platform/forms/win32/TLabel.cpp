@@ -3,11 +3,45 @@
 
 #include <windows.h>
 
+#include <usp10.h>
+
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/LabelText.h"
 #include "platform/forms/win32/Fonts.h"
-#include "platform/forms/win32/ShapedText.h"
+
+namespace {
+
+// Draws `run` from `x` on `baseline` in the font selected into `dc`, the
+// units from `underline` on (`keyLength` of them, none where `underline` is
+// past the run) underlined in `colour`; gives the run's width. Uniscribe
+// draws it: it takes a surrogate pair as the one character it is (a Wine
+// workaround: GDI's ExtTextOutW draws a pair as two missing glyphs under
+// Wine), and draws a glyph the font lacks in a face that has it.
+int DrawRun(HDC dc, std::wstring_view run, int x, int baseline, size_t underline, size_t keyLength,
+            COLORREF colour) {
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    const int length = int(run.size());
+    // As many glyphs as Uniscribe asks room for at most.
+    if (FAILED(ScriptStringAnalyse(dc, run.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK,
+                                   0, nullptr, nullptr, nullptr, nullptr, nullptr, &analysis)))
+        return 0;
+    ScriptStringOut(analysis, x, baseline, 0, nullptr, 0, 0, FALSE);
+    if (underline < run.size()) {
+        int left = 0, right = 0;
+        ScriptStringCPtoX(analysis, int(underline), FALSE, &left);
+        ScriptStringCPtoX(analysis, int(underline + keyLength - 1), TRUE, &right);
+        const RECT mark = {x + left, baseline + 1, x + right, baseline + 2};
+        FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)).get());
+    }
+    const SIZE* size = ScriptString_pSize(analysis);
+    const int width = size ? size->cx : 0;
+    ScriptStringFree(&analysis);
+    return width;
+}
+
+}  // namespace
 
 TLabel::TLabel(forms::win32::ControlOwner* owner)
     : TWinControl(owner, "TLabel", L"STATIC", SS_LEFTNOWORDWRAP, 0) {}
@@ -33,7 +67,7 @@ std::intptr_t TLabel::WindowProc(unsigned message, std::uintptr_t wParam, std::i
         case WM_SETTEXT: {
             // The system's label paints its new text at once, its own way.
             SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-            const std::intptr_t result = Default(message, wParam, lParam);
+            const std::intptr_t result = TWinControl::WindowProc(message, wParam, lParam);
             SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
             InvalidateRect(Handle(), nullptr, TRUE);
             return result;
@@ -56,7 +90,7 @@ void TLabel::Paint() {
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
 
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
-    const COLORREF colour = HasFontColor() ? COLORREF(FontColor()) : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF colour = FontColor().value_or(GetSysColor(COLOR_WINDOWTEXT));
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
@@ -76,7 +110,6 @@ void TLabel::Paint() {
             const std::vector<char> hasGlyph = forms::win32::GlyphsPresent(dc, placement_.font, shown);
             const int baseline = top + metrics.tmAscent;
             int x = 0;
-            int underlineLeft = -1, underlineRight = -1;
             // Runs of characters that the label's font draws, and of those that
             // the Chinese face draws in its place; a surrogate pair is never
             // the label's font's own, so no run ends inside one.
@@ -85,18 +118,10 @@ void TLabel::Paint() {
                 size_t end = start + 1;
                 while (end < shown.size() && (hasGlyph[end] != 0) == own) ++end;
                 SelectObject(dc, own ? placement_.font : placement_.fallback);
-                const forms::win32::ShapedText run(dc, std::wstring_view(shown).substr(start, end - start));
-                if (underline != std::wstring::npos && underline >= start && underline < end) {
-                    underlineLeft = x + run.Edge(underline - start, false);
-                    underlineRight = x + run.Edge(underline - start + text.keyLength - 1, true);
-                }
-                run.Draw(x, baseline);
-                x += run.Width();
+                const size_t key = underline >= start ? underline - start : std::wstring::npos;
+                x += DrawRun(dc, std::wstring_view(shown).substr(start, end - start), x, baseline, key,
+                             text.keyLength, colour);
                 start = end;
-            }
-            if (underlineLeft >= 0) {
-                const RECT mark = {underlineLeft, baseline + 1, underlineRight, baseline + 2};
-                FillRect(dc, &mark, forms::win32::ScopedGdiObj<HBRUSH>(CreateSolidBrush(colour)));
             }
             top += metrics.tmHeight;
             if (top >= box.bottom) break;

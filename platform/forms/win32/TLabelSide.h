@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The Win32 side of TLabel (platform/forms/TLabel.h): a STATIC window (read by
-// Windows' accessibility as static text named by its caption) that paints
-// its caption itself: line by line, clipped to its box, with the access key
-// underlined, and each character the label's font lacks in the Simplified
-// Chinese face. A label that captions a control (its focus control) names
-// it for Windows' accessibility, which names an edit box after the static
-// text just before it in the window order.
+// The Win32 side of TLabel (platform/forms/TLabel.h): a STATIC window, which
+// Windows' accessibility reads as static text named by its caption, and
+// which paints its caption itself, in runs of its font and of the Simplified
+// Chinese face. A label names the control it captions for a screen reader,
+// which names an edit box after the static text just before it in the
+// window order.
 #pragma once
 
 #include <string>

@@ -43,10 +43,6 @@ void TMemo::SetReadOnly(bool readOnly) {
     SendMessageW(Handle(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
 }
 
-bool TMemo::ReadOnly() const {
-    return (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
-}
-
 std::intptr_t TMemo::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     // Ctrl+A selects the whole text, as in other text boxes.
     if (message == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
@@ -58,6 +54,6 @@ std::intptr_t TMemo::WindowProc(unsigned message, std::uintptr_t wParam, std::in
     // Tab and Shift+Tab leave the memo, which takes no Tab, Enter or Escape
     // from the dialog manager.
     if (message == WM_GETDLGCODE)
-        return Default(message, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+        return TWinControl::WindowProc(message, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
     return TWinControl::WindowProc(message, wParam, lParam);
 }

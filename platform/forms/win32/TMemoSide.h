@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Win32 side of TMemo (platform/forms/TMemo.h): a multi-line EDIT window
-// without horizontal scrolling, which wraps words. It holds its lines ended
-// by CR LF; its text is given and read with them ended by LF.
+// The Win32 side of TMemo (platform/forms/TMemo.h): a multi-line EDIT window,
+// which holds its lines ended by CR LF.
 #pragma once
 
 #include <optional>
@@ -20,7 +19,6 @@ public:
     void SetTextLinesW(std::wstring_view text);  // lines ended by CR, LF or CR LF
 
     void SetReadOnly(bool readOnly);
-    bool ReadOnly() const;
 
 protected:
     std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;

@@ -33,7 +33,6 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::SetFontColor(int red, int green, int blue) {
-    hasColour_ = true;
     colour_ = RGB(red, green, blue);
     InvalidateRect(handle_, nullptr, TRUE);
 }
@@ -61,10 +60,6 @@ void TWinControl::Place(const forms::win32::Placement& placement) {
 }
 
 std::intptr_t TWinControl::WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    return Default(message, wParam, lParam);
-}
-
-std::intptr_t TWinControl::Default(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     return DefSubclassProc(handle_, message, wParam, lParam);
 }
 

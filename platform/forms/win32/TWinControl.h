@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +87,7 @@ public:
     void SetFontW(std::wstring_view face, int pixels) { font_ = {std::wstring(face), pixels}; }
     const forms::win32::FontSpec& OwnFont() const { return font_; }
     void SetFontColor(int red, int green, int blue);
-    bool HasFontColor() const { return hasColour_; }
-    std::uint32_t FontColor() const { return colour_; }  // a COLORREF
+    const std::optional<std::uint32_t>& FontColor() const { return colour_; }  // a COLORREF
 
     std::wstring TextW() const;
     void SetTextW(std::wstring_view text);
@@ -108,10 +108,9 @@ protected:
     std::string Caption() const;
     void SetCaption(std::string_view text);
 
-    // Messages to the window pass here first (it is subclassed); the default
+    // Messages to the window pass here first (it is subclassed); this one
     // passes them on to the system's window class.
     virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    std::intptr_t Default(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
 private:
     static std::intptr_t __stdcall SubclassProc(HWND window, unsigned message, std::uintptr_t wParam,
@@ -122,6 +121,5 @@ private:
     std::wstring name_;
     forms::win32::Box bounds_;
     forms::win32::FontSpec font_;
-    bool hasColour_ = false;
-    std::uint32_t colour_ = 0;
+    std::optional<std::uint32_t> colour_;
 };

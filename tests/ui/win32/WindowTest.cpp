@@ -125,17 +125,16 @@ TEST_F(WindowTest, TheFormIsBuiltAsItsDescriptionSays) {
         o.width = box.right - box.left;
         o.height = box.bottom - box.top;
         if (!control->OwnFont().face.empty()) {
-            LOGFONTW font{};
-            GetObjectW(form_->FontFor(*control), sizeof font, &font);
+            const LOGFONTW font = FontOf(control->Handle());
             o.fontFamily = platform::Utf8FromWide(font.lfFaceName);
             o.fontPixelSize = -font.lfHeight;
         }
-        if (control->HasFontColor()) {
-            const COLORREF c = control->FontColor();
+        if (const auto colour = control->FontColor()) {
+            const COLORREF c = *colour;
             o.colour = form_facts::Colour(GetRValue(c), GetGValue(c), GetBValue(c));
         }
         const auto* memo = dynamic_cast<const TMemo*>(control.get());
-        o.readOnly = memo && memo->ReadOnly();
+        o.readOnly = memo && (GetWindowLongW(memo->Handle(), GWL_STYLE) & ES_READONLY);
         o.text = platform::Utf8FromWide(memo ? memo->TextLinesW() : TextOf(control->Handle()));
         built.push_back(o);
     }

@@ -53,6 +53,13 @@ inline std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// The font a control's window draws in.
+inline LOGFONTW FontOf(HWND window) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
 // A control's box in its form's client area.
 inline RECT BoxOf(HWND control) {
     RECT box;

@@ -54,7 +54,7 @@ TEST_F(FormsTest, EveryControlIsAChildWindowOfItsSystemClass) {
         form_->d2->Handle(),     form_->Label4->Handle(), form_->Button1->Handle(), form_->Memo1->Handle()};
     EXPECT_EQ(listed, order);
 
-    EXPECT_TRUE(form_->Memo1->ReadOnly());
+    EXPECT_EQ(GetWindowLongW(form_->Memo1->Handle(), GWL_STYLE) & ES_READONLY, ES_READONLY);
     EXPECT_EQ(GetWindowLongW(form_->Memo1->Handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
     EXPECT_EQ(GetWindowLongW(form_->d1->Handle(), GWL_STYLE) & ES_AUTOHSCROLL, ES_AUTOHSCROLL);
     EXPECT_GE(SendMessageW(form_->d1->Handle(), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
@@ -72,8 +72,7 @@ TEST_F(FormsTest, TheSystemControlsHaveTheFormsFontInAFaceWithChineseGlyphs) {
           static_cast<TWinControl*>(form_->Memo1)}) {
         const HFONT used = reinterpret_cast<HFONT>(SendMessageW(control->Handle(), WM_GETFONT, 0, 0));
         ASSERT_NE(used, nullptr);
-        LOGFONTW font{};
-        GetObjectW(used, sizeof font, &font);
+        const LOGFONTW font = FontOf(control->Handle());
         EXPECT_EQ(font.lfHeight, -form_->OwnFont().pixels);
         const HDC dc = GetDC(nullptr);
         const HGDIOBJ old = SelectObject(dc, used);
@@ -202,15 +201,14 @@ TEST_F(FormsTest, ANewResolutionScalesFontsAndPlacesAndTheOldOneRestoresThem) {
     RECT suggested = {outer.left, outer.top, outer.left + width * 3 / 2, outer.top + height * 3 / 2};
     SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     Pump();
-    EXPECT_EQ(form_->Dpi(), 144u);
     // Half as large again, give or take what the font's text height rounds
     // to (an eighth at most).
     const RECT scaled = BoxOf(form_->d1->Handle());
     EXPECT_NEAR(scaled.left, d1.x * 3 / 2, d1.x * 3 / 16);
     EXPECT_NEAR(scaled.top, d1.y * 3 / 2, d1.y * 3 / 16);
-    LOGFONTW font{};
-    GetObjectW(form_->FontFor(*form_->Label2), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -MulDiv(form_->Label2->OwnFont().pixels, 144, 96));
+    // The fonts, a label's own and the form's in the edit box, too.
+    EXPECT_EQ(FontOf(form_->Label2->Handle()).lfHeight, -MulDiv(form_->Label2->OwnFont().pixels, 144, 96));
+    EXPECT_EQ(FontOf(form_->d1->Handle()).lfHeight, -MulDiv(form_->OwnFont().pixels, 144, 96));
     GetWindowRect(Form(), &outer);
     EXPECT_EQ(outer.right - outer.left, suggested.right - suggested.left);
 

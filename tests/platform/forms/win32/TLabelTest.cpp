@@ -3,6 +3,7 @@
 // access key's underline, a character beyond the BMP drawn whole, and the
 // caption that names its control for a screen reader.
 #include "DescribedForm.h"
+#include "platform/forms/win32/Fonts.h"
 
 #include <oleacc.h>
 
@@ -134,11 +135,10 @@ TEST_F(FormsTest, TheResultLabelDrawsACharacterBeyondTheBmpWhole) {
     const auto good = inkOf(kGood);
     const auto missing = inkOf(L"\U0010FFFD");
     const auto beyond = inkOf(kBeyondBmp);
-    LOGFONTW fallback{};
-    GetObjectW(form_->FallbackFontFor(*form_->d2), sizeof fallback, &fallback);
-    RecordProperty("face", platform::Utf8FromWide(fallback.lfFaceName));
-    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << platform::Utf8FromWide(fallback.lfFaceName);
-    EXPECT_NE(beyond.second, missing.second) << platform::Utf8FromWide(fallback.lfFaceName);
+    const std::string fallback = platform::Utf8FromWide(forms::win32::SimplifiedChineseFace());
+    RecordProperty("face", fallback);
+    EXPECT_NEAR(beyond.first, good.first, good.first / 4) << fallback;
+    EXPECT_NE(beyond.second, missing.second) << fallback;
 }
 
 TEST_F(FormsTest, LabelsBreakLinesAtCrLfAndCrLfAndClipToTheirBox) {
@@ -185,7 +185,7 @@ TEST_F(FormsTest, AnAccessKeyIsUnderlinedAndItsMarkNotShown) {
     TLabel* label = form_->Label1;
     const HWND window = label->Handle();
     const RECT box = BoxOf(window);
-    const HFONT font = form_->FontFor(*label);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
     for (const Case& c : cases) {
         label->SetCaptionW(c.caption);
         const Pixels drawn = Capture(Form());
