@@ -68,13 +68,10 @@ inline RECT BoxOf(HWND control) {
     return box;
 }
 
-// The messages waiting in the queue dispatched, as Run() would, with a
-// moment between for those they post.
+// The messages waiting in the queue dispatched, as Run() would, and those
+// they post in turn: ProcessMessages() goes on until the queue is empty.
 inline void Pump() {
-    for (int i = 0; i < 3; ++i) {
-        Application->ProcessMessages();
-        Sleep(10);
-    }
+    Application->ProcessMessages();
 }
 
 // The key `key` pressed and released in `window`, as the keyboard would
