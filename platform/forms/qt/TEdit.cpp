@@ -14,13 +14,11 @@
 #include <QMouseEvent>
 #include <QValidator>
 
-#include "platform/forms/qt/FormText.h"
+#include "platform/forms/qt/TextsAndFonts.h"
 
 namespace {
 
-// What Windows' one-line edit box keeps of a text inserted into it: what
-// comes before the first line feed, without a carriage return right before
-// it. A carriage return on its own stays, as it does there.
+// What the box keeps of a text inserted into it (platform/forms/TEdit.h).
 QString FirstLine(QString text) {
     qsizetype cut = text.indexOf(u'\n');
     if (cut < 0) return text;

@@ -11,8 +11,6 @@
 #include <QWindow>
 
 #include "platform/forms/TApplication.h"
-#include "platform/forms/qt/FormFont.h"
-#include "platform/forms/qt/FormText.h"
 
 namespace {
 
@@ -25,8 +23,8 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
 }  // namespace
 
 TForm::TForm() {
-    static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
-    (void)factoryInstalled;
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(FormAccessibleFactory), true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     // No frame inside the window's, and no focus of its own: Tab goes from
@@ -40,12 +38,6 @@ TForm::TForm() {
     // controls cover (set when the form is shown): smaller, the form scrolls.
     setWidgetResizable(true);
     setWidget(new QWidget);
-}
-
-void TForm::SetFormFont(const QString& family, int pixels) {
-    fontFamily_ = family;
-    fontPixelSize_ = pixels;
-    setFont(forms::FormFont(font(), family, pixels));
 }
 
 void TForm::childEvent(QChildEvent* event) {

@@ -10,7 +10,7 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/TLabel.h"
-#include "platform/forms/qt/FormFont.h"
+#include "platform/forms/qt/TextsAndFonts.h"
 
 namespace {
 
