@@ -4,7 +4,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -15,15 +14,8 @@
 static TApplication theApplication;
 TApplication* Application = &theApplication;
 
-TApplication::~TApplication() {
-    // Run() has destroyed the forms and the Qt application object. If it did
-    // not run to its end, the process is ending now, after Qt's own global
-    // objects are gone: nothing of Qt can be destroyed safely any more.
-    (void)qtApplication_.release();
-}
-
 QString TApplication::TitleFromFileName(const std::filesystem::path& fileName) {
-    const QString title = QFile::decodeName(QByteArray::fromStdString(forms::TitleName(fileName)));
+    const QString title = QString::fromStdString(forms::TitleName(fileName));
     return title.left(1) + title.mid(1).toLower();
 }
 
@@ -33,7 +25,7 @@ void TApplication::Initialize() {
     static std::string programFile = platform::ProgramFileName().string();
     static int argc = 1;
     static char* argv[] = {programFile.data(), nullptr};
-    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    qtApplication_ = new QApplication(argc, argv);
 
     QCoreApplication::setApplicationName(TitleFromFileName(platform::ProgramFileName()));
     // Named by its format: a resource without a suffix would have Qt load the
@@ -50,7 +42,8 @@ void TApplication::Run() {
     if (MainForm()) MainForm()->show();
     QApplication::exec();
     DestroyForms();
-    qtApplication_.reset();
+    delete qtApplication_;
+    qtApplication_ = nullptr;
 }
 
 void TApplication::Terminate() {

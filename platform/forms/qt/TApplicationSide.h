@@ -6,7 +6,6 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 
 #include <QPointer>
 #include <QString>
@@ -18,11 +17,6 @@ class TForm;
 
 class TApplication : public forms::ApplicationBase<TForm, QPointer<TForm>> {
 public:
-    TApplication() = default;
-    ~TApplication();
-    TApplication(const TApplication&) = delete;
-    TApplication& operator=(const TApplication&) = delete;
-
     void Initialize();
     // Destroys the forms and the Qt application object once the loop ends.
     void Run();
@@ -32,7 +26,10 @@ public:
     static QString TitleFromFileName(const std::filesystem::path& fileName);
 
 private:
-    std::unique_ptr<QApplication> qtApplication_;
+    // Deleted by Run() alone. Where Run() did not reach its end, the process
+    // is ending after Qt's own global objects are gone, and nothing of Qt
+    // can be destroyed safely any more.
+    QApplication* qtApplication_ = nullptr;
 };
 
 extern TApplication* Application;

@@ -21,11 +21,8 @@ void TButton::SetCaption(std::string_view text) {
 
 void TButton::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && mods == Qt::NoModifier) {
-        event->accept();
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
         click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    else
+        QPushButton::keyPressEvent(event);
 }

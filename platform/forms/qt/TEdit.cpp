@@ -29,12 +29,11 @@ QString FirstLine(QString text) {
 
 // Ends the undo step of the edits before, as QLineEdit's own paste does
 // around its insertion (insert() alone joins what it inserts to what was
-// typed next to it): a move of the cursor ends a step, and QLineEdit has no
-// other call for it.
+// typed next to it). A move of the cursor ends a step, and QLineEdit has no
+// other call for it; at the start no insertion ends right before, and a
+// selection's removal ends the step itself.
 void EndUndoStep(QLineEdit& edit) {
     const int at = edit.cursorPosition();
-    // At the start no insertion ends right before; a selection's removal
-    // ends the step itself.
     if (at == 0 || edit.hasSelectedText()) return;
     edit.setCursorPosition(at - 1);
     edit.setCursorPosition(at);

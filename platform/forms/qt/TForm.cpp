@@ -55,19 +55,18 @@ bool TForm::event(QEvent* event) {
         case QEvent::Show: {
             const QRect controls = widget()->childrenRect();
             widget()->setMinimumSize(controls.right() + 1, controls.bottom() + 1);
-            if (!shown_) {
+            if (!designSize_.isValid()) {
                 designSize_ = size();
                 FitToFrame();
-                shown_ = true;
             }
             break;
         }
         case QEvent::Move:
         case QEvent::WindowActivate:
         case QEvent::UpdateRequest:
-            // The window manager tells the frame's size only once the window is
-            // mapped: then the design size is made the outer size, once.
-            if (shown_ && !frameFitted_) FitToFrame();
+            // The window manager tells the frame once it has mapped the window.
+            if (designSize_.isValid() && !frameFitted_ && !windowHandle()->frameMargins().isNull())
+                FitToFrame();
             break;
         default:
             break;
@@ -76,9 +75,7 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::FitToFrame() {
-    // Centred at first show, and again once the frame is known.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (shown_ && frame.isNull()) return;
+    const QMargins frame = windowHandle()->frameMargins();
     frameFitted_ = !frame.isNull();
     resize(designSize_.shrunkBy(frame));
     if (screen())

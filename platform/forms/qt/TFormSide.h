@@ -39,9 +39,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Gives the form its design size as its outer size, centred on the
+    // screen: at the first show, and again once the frame is known.
     void FitToFrame();
 
-    QSize designSize_;  // the outer size it was given before it was shown
-    bool shown_ = false;
+    QSize designSize_;  // the outer size it was given; valid once it is shown
     bool frameFitted_ = false;
 };

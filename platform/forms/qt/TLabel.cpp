@@ -81,10 +81,9 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
-    // Each line one font height below the one before, cut off at the box.
+    // Each line one font height below the one before, cut off at the box, in
+    // the label's font and text colour, which the painter starts with.
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     const forms::LabelText<char16_t> text = LabelTextOf(this->text());
     int top = 0;

@@ -44,10 +44,9 @@ inline QStringList FontFamilies(const QString& family) {
     return families;
 }
 
-// The font that a form description gives a form or a label, as the
-// properties fontFamily and fontPixelSize that `Widget` declares: a face, with
-// the Simplified Chinese faces after it, and a height in pixels, both kept
-// in the widget's font.
+// The font properties fontFamily and fontPixelSize that a form or a label
+// declares: a face, tried before the Simplified Chinese faces, and a height
+// in pixels, both kept in the widget's font.
 template <class Widget>
 class FontProperties {
 public:
