@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -37,6 +38,17 @@ void EndUndoStep(QLineEdit& edit) {
     if (at == 0 || edit.hasSelectedText()) return;
     edit.setCursorPosition(at - 1);
     edit.setCursorPosition(at);
+}
+
+// Inserts the first line of what `mode` holds in place of the selection: one
+// edit, which undo takes back. As QLineEdit's own paste, nothing over no
+// selection is no edit.
+void PasteFirstLine(QLineEdit& edit, QClipboard::Mode mode) {
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (edit.isReadOnly() || (line.isEmpty() && !edit.hasSelectedText())) return;
+    EndUndoStep(edit);
+    edit.insert(line);
+    EndUndoStep(edit);
 }
 
 // The same cut for a text that reaches the box whole, through setText(), as
@@ -89,22 +101,13 @@ void TEdit::SetText(std::string_view text) {
     setText(FirstLine(forms::FromCp936(text)));
 }
 
-void TEdit::Paste(QClipboard::Mode mode) {
-    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
-    // As QLineEdit's own paste: nothing over no selection is no edit.
-    if (isReadOnly() || (line.isEmpty() && !hasSelectedText())) return;
-    EndUndoStep(*this);
-    insert(line);
-    EndUndoStep(*this);
-}
-
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         // Ctrl+Shift+Insert pastes the selection where the system has one.
         const bool selection = event->key() == Qt::Key_Insert &&
                                event->modifiers().testFlag(Qt::ControlModifier) &&
                                QGuiApplication::clipboard()->supportsSelection();
-        Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        PasteFirstLine(*this, selection ? QClipboard::Selection : QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -115,7 +118,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     // The middle click's paste of the selection, as QLineEdit does it.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
-        Paste(QClipboard::Selection);
+        PasteFirstLine(*this, QClipboard::Selection);
         event->accept();
         return;
     }
@@ -128,7 +131,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     for (QAction* action : menu->actions()) {
         if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+        connect(action, &QAction::triggered, this, [this] { PasteFirstLine(*this, QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

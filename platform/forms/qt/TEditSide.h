@@ -6,14 +6,13 @@
 // technology inserts.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <QClipboard>
 #include <QLineEdit>
+
+#include "platform/forms/TObject.h"
 
 class TEdit : public QLineEdit, public TObject {
     Q_OBJECT
@@ -30,9 +29,4 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-
-private:
-    // Inserts the first line of what `mode` holds, in place of the selection:
-    // one edit, which undo takes back.
-    void Paste(QClipboard::Mode mode);
 };

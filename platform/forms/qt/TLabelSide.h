@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The Qt side of TLabel (platform/forms/TLabel.h): a QLabel. QLabel keeps the
-// text and the buddy, the control the label captions: Qt's accessibility names
-// the buddy after the label's text, and Designer's buddy mode edits it.
-//
-// Two things are the label's own, since QLabel's rules are not the form's:
-// - painting: QLabel breaks no line at a lone CR, underlines the first "&"
-//   mark rather than the last, and draws every "&" of a label without a buddy;
-//   the label paints its lines by platform/forms/LabelText.h instead;
-// - its accessible name and text: QLabel's hear a CR or CR LF as typed; the
-//   label's hear the text it draws, one "\n" between lines. Setting the
-//   caption tells assistive technology.
+// The Qt side of TLabel (platform/forms/TLabel.h): a QLabel, which keeps the
+// text and the buddy, the control the label captions (Qt's accessibility
+// names the buddy after the label's text; Designer's buddy mode edits it).
+// QLabel breaks no line at a lone CR, underlines the first "&" mark rather
+// than the last, draws every "&" of a label without a buddy, and tells
+// assistive technology the text as typed: the label paints by
+// platform/forms/LabelText.h instead, and its accessible name and text are
+// the lines it draws, one "\n" between them, whose change SetCaption tells.
 #pragma once
 
 #include <string>
