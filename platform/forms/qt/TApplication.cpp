@@ -21,7 +21,6 @@ QString TApplication::TitleFromFileName(const std::filesystem::path& fileName) {
 
 void TApplication::Initialize() {
     if (qtApplication_) return;
-    // The application takes no options.
     static std::string programFile = platform::ProgramFileName().string();
     static int argc = 1;
     static char* argv[] = {programFile.data(), nullptr};

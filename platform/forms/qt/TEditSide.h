@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Qt side of TEdit (platform/forms/TEdit.h): a QLineEdit without a length
 // limit. QLineEdit takes a pasted, dropped or committed text whole, line
-// breaks and all: the box cuts what it pastes, what is dropped into it, what
-// an input method commits and, through its validator, what assistive
-// technology inserts.
+// breaks and all: the box cuts each of these itself.
 #pragma once
 
 #include <optional>

@@ -39,8 +39,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Gives the form its design size as its outer size, centred on the
-    // screen: at the first show, and again once the frame is known.
     void FitToFrame();
 
     QSize designSize_;  // the outer size it was given; valid once it is shown

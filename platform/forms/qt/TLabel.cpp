@@ -81,8 +81,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
-    // Each line one font height below the one before, cut off at the box, in
-    // the label's font and text colour, which the painter starts with.
+    // The painter starts in the label's font and text colour.
     QPainter painter(this);
     const QFontMetrics metrics(font());
     const forms::LabelText<char16_t> text = LabelTextOf(this->text());
