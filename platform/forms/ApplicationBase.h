@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the application does alike on every side: it owns the forms, the
-// first one created being the main form, and takes its title from the
-// program file's name. Each side's TApplication builds on it.
+// What the application (platform/forms/TApplication.h) does alike on every
+// side, which each side's TApplication builds on.
 #pragma once
 
 #include <filesystem>
@@ -10,8 +9,7 @@
 
 namespace forms {
 
-// The program file's name without its directory, cut at its first dot: the
-// application's title before each side lowers its letters but the first.
+// The application's title before each side lowers its letters but the first.
 inline std::filesystem::path::string_type TitleName(const std::filesystem::path& fileName) {
     const std::filesystem::path::string_type name = fileName.filename().native();
     return name.substr(0, name.find('.'));

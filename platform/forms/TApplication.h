@@ -13,7 +13,6 @@
 #pragma once
 
 #include "platform/forms/TForm.h"
-#include "platform/forms/TObject.h"
 
 #ifdef _WIN32
 #include "platform/forms/win32/TApplicationSide.h"

@@ -5,8 +5,6 @@
 // not click it.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #ifdef _WIN32
 #include "platform/forms/win32/TButtonSide.h"
 #else

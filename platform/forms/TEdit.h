@@ -12,8 +12,6 @@
 // - Enter is not its key: it clicks no button.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #ifdef _WIN32
 #include "platform/forms/win32/TEditSide.h"
 #else

@@ -17,8 +17,6 @@
 // - Closing the application's main form ends the application.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #ifdef _WIN32
 #include "platform/forms/win32/TFormSide.h"
 #else

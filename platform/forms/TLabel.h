@@ -12,8 +12,6 @@
 //   the characters' Simplified Chinese forms.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #ifdef _WIN32
 #include "platform/forms/win32/TLabelSide.h"
 #else

@@ -5,8 +5,6 @@
 // is read with its lines ended by LF.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #ifdef _WIN32
 #include "platform/forms/win32/TMemoSide.h"
 #else

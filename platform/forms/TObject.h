@@ -2,14 +2,11 @@
 // What every form class shares: TObject, the class of an event's sender, and
 // TNotifyEvent, the type of an event that tells only who raised it.
 //
-// The form classes have one public face on every platform. Each header in
-// this folder says what its class does and includes the class itself from
-// the side the build is made for (win32/ on Windows, qt/ elsewhere). Texts
-// cross that face as code page 936 (GBK) byte strings, the window's own
-// texts and the typed ones alike. A caption (Caption(), SetCaption()) shows
-// bytes that are no code page 936 character as U+FFFD; a text the user edits
-// (Text(), SetText()) reads as std::nullopt where no bytes stand for it (it
-// holds a lone surrogate).
+// Texts cross the form classes as code page 936 (GBK) byte strings, the
+// window's own texts and the typed ones alike. A caption (Caption(),
+// SetCaption()) shows bytes that are no code page 936 character as U+FFFD; a
+// text the user edits (Text(), SetText()) reads as std::nullopt where no
+// bytes stand for it (it holds a lone surrogate).
 #pragma once
 
 #include <functional>

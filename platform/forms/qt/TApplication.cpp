@@ -4,7 +4,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -12,43 +11,22 @@
 #include "platform/forms/TForm.h"
 #include "platform/system/ProgramFile.h"
 
-namespace {
-
-TApplication theApplication;
-
-QString FromPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-}  // namespace
-
+static TApplication theApplication;
 TApplication* Application = &theApplication;
 
-TApplication::TApplication() = default;
-
-TApplication::~TApplication() {
-    // Run() has destroyed the forms and the Qt application object. If it did
-    // not run to its end, the process is ending now, after Qt's own global
-    // objects are gone: nothing of Qt can be destroyed safely any more.
-    (void)qtApplication_.release();
-}
-
 QString TApplication::TitleFromFileName(const std::filesystem::path& fileName) {
-    const QString title = FromPath(forms::TitleName(fileName));
+    const QString title = QString::fromStdString(forms::TitleName(fileName));
     return title.left(1) + title.mid(1).toLower();
 }
 
 void TApplication::Initialize() {
     if (qtApplication_) return;
-    // Qt is handed the program's own file name and nothing else: the
-    // application takes no options.
     static std::string programFile = platform::ProgramFileName().string();
     static int argc = 1;
     static char* argv[] = {programFile.data(), nullptr};
-    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    qtApplication_ = new QApplication(argc, argv);
 
-    title_ = TitleFromFileName(platform::ProgramFileName());
-    QCoreApplication::setApplicationName(title_);
+    QCoreApplication::setApplicationName(TitleFromFileName(platform::ProgramFileName()));
     // Named by its format: a resource without a suffix would have Qt load the
     // MIME database and probe every image plug-in at start.
     QImageReader icon(QStringLiteral(":/MAINICON"), "png");
@@ -63,7 +41,8 @@ void TApplication::Run() {
     if (MainForm()) MainForm()->show();
     QApplication::exec();
     DestroyForms();
-    qtApplication_.reset();
+    delete qtApplication_;
+    qtApplication_ = nullptr;
 }
 
 void TApplication::Terminate() {

@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "platform/forms/qt/FormText.h"
+#include "platform/forms/qt/TextsAndFonts.h"
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
     connect(this, &QPushButton::clicked, this, [this] {
@@ -20,14 +20,9 @@ void TButton::SetCaption(std::string_view text) {
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    // A QPushButton takes Enter only as a default button; this one takes it
-    // whenever it has the focus.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && mods == Qt::NoModifier) {
-        event->accept();
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
         click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    else
+        QPushButton::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -14,13 +15,11 @@
 #include <QMouseEvent>
 #include <QValidator>
 
-#include "platform/forms/qt/FormText.h"
+#include "platform/forms/qt/TextsAndFonts.h"
 
 namespace {
 
-// What Windows' one-line edit box keeps of a text inserted into it: what
-// comes before the first line feed, without a carriage return right before
-// it. A carriage return on its own stays, as it does there.
+// What the box keeps of a text inserted into it (platform/forms/TEdit.h).
 QString FirstLine(QString text) {
     qsizetype cut = text.indexOf(u'\n');
     if (cut < 0) return text;
@@ -31,15 +30,25 @@ QString FirstLine(QString text) {
 
 // Ends the undo step of the edits before, as QLineEdit's own paste does
 // around its insertion (insert() alone joins what it inserts to what was
-// typed next to it): a move of the cursor ends a step, and QLineEdit has no
-// other call for it.
+// typed next to it). A move of the cursor ends a step, and QLineEdit has no
+// other call for it; at the start no insertion ends right before, and a
+// selection's removal ends the step itself.
 void EndUndoStep(QLineEdit& edit) {
     const int at = edit.cursorPosition();
-    // At the start no insertion ends right before; a selection's removal
-    // ends the step itself.
     if (at == 0 || edit.hasSelectedText()) return;
     edit.setCursorPosition(at - 1);
     edit.setCursorPosition(at);
+}
+
+// Inserts the first line of what `mode` holds in place of the selection: one
+// edit, which undo takes back. As QLineEdit's own paste, nothing over no
+// selection is no edit.
+void PasteFirstLine(QLineEdit& edit, QClipboard::Mode mode) {
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (edit.isReadOnly() || (line.isEmpty() && !edit.hasSelectedText())) return;
+    EndUndoStep(edit);
+    edit.insert(line);
+    EndUndoStep(edit);
 }
 
 // The same cut for a text that reaches the box whole, through setText(), as
@@ -92,22 +101,13 @@ void TEdit::SetText(std::string_view text) {
     setText(FirstLine(forms::FromCp936(text)));
 }
 
-void TEdit::Paste(QClipboard::Mode mode) {
-    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
-    // As QLineEdit's own paste: nothing over no selection is no edit.
-    if (isReadOnly() || (line.isEmpty() && !hasSelectedText())) return;
-    EndUndoStep(*this);
-    insert(line);
-    EndUndoStep(*this);
-}
-
 void TEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         // Ctrl+Shift+Insert pastes the selection where the system has one.
         const bool selection = event->key() == Qt::Key_Insert &&
                                event->modifiers().testFlag(Qt::ControlModifier) &&
                                QGuiApplication::clipboard()->supportsSelection();
-        Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        PasteFirstLine(*this, selection ? QClipboard::Selection : QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -118,7 +118,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     // The middle click's paste of the selection, as QLineEdit does it.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         deselect();
-        Paste(QClipboard::Selection);
+        PasteFirstLine(*this, QClipboard::Selection);
         event->accept();
         return;
     }
@@ -131,7 +131,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     for (QAction* action : menu->actions()) {
         if (action->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+        connect(action, &QAction::triggered, this, [this] { PasteFirstLine(*this, QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

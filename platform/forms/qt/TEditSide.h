@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The Qt side of TEdit (platform/forms/TEdit.h): a QLineEdit without a length
 // limit. QLineEdit takes a pasted, dropped or committed text whole, line
-// breaks and all: the box cuts what it pastes, what is dropped into it, what
-// an input method commits and, through its validator, what assistive
-// technology inserts.
+// breaks and all: the box cuts each of these itself.
 #pragma once
-
-#include "platform/forms/TObject.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <QClipboard>
 #include <QLineEdit>
+
+#include "platform/forms/TObject.h"
 
 class TEdit : public QLineEdit, public TObject {
     Q_OBJECT
@@ -30,9 +27,4 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-
-private:
-    // Inserts the first line of what `mode` holds, in place of the selection:
-    // one edit, which undo takes back.
-    void Paste(QClipboard::Mode mode);
 };

@@ -11,8 +11,6 @@
 #include <QWindow>
 
 #include "platform/forms/TApplication.h"
-#include "platform/forms/qt/FormFont.h"
-#include "platform/forms/qt/FormText.h"
 
 namespace {
 
@@ -25,8 +23,8 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
 }  // namespace
 
 TForm::TForm() {
-    static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
-    (void)factoryInstalled;
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(FormAccessibleFactory), true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     // No frame inside the window's, and no focus of its own: Tab goes from
@@ -40,12 +38,6 @@ TForm::TForm() {
     // controls cover (set when the form is shown): smaller, the form scrolls.
     setWidgetResizable(true);
     setWidget(new QWidget);
-}
-
-void TForm::SetFormFont(const QString& family, int pixels) {
-    fontFamily_ = family;
-    fontPixelSize_ = pixels;
-    setFont(forms::FormFont(font(), family, pixels));
 }
 
 void TForm::childEvent(QChildEvent* event) {
@@ -63,19 +55,18 @@ bool TForm::event(QEvent* event) {
         case QEvent::Show: {
             const QRect controls = widget()->childrenRect();
             widget()->setMinimumSize(controls.right() + 1, controls.bottom() + 1);
-            if (!shown_) {
+            if (!designSize_.isValid()) {
                 designSize_ = size();
                 FitToFrame();
-                shown_ = true;
             }
             break;
         }
         case QEvent::Move:
         case QEvent::WindowActivate:
         case QEvent::UpdateRequest:
-            // The window manager tells the frame's size only once the window is
-            // mapped: then the design size is made the outer size, once.
-            if (shown_ && !frameFitted_) FitToFrame();
+            // The window manager tells the frame once it has mapped the window.
+            if (designSize_.isValid() && !frameFitted_ && !windowHandle()->frameMargins().isNull())
+                FitToFrame();
             break;
         default:
             break;
@@ -84,9 +75,7 @@ bool TForm::event(QEvent* event) {
 }
 
 void TForm::FitToFrame() {
-    // Centred at first show, and again once the frame is known.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (shown_ && frame.isNull()) return;
+    const QMargins frame = windowHandle()->frameMargins();
     frameFitted_ = !frame.isNull();
     resize(designSize_.shrunkBy(frame));
     if (screen())

@@ -13,16 +13,16 @@
 //   QScrollArea is a client area.
 #pragma once
 
-#include "platform/forms/TObject.h"
-
 #include <string>
 #include <string_view>
 
 #include <QScrollArea>
 #include <QSize>
-#include <QString>
 
-class TForm : public QScrollArea, public TObject {
+#include "platform/forms/TObject.h"
+#include "platform/forms/qt/TextsAndFonts.h"
+
+class TForm : public QScrollArea, public TObject, public forms::FontProperties<TForm> {
     Q_OBJECT
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily)
     Q_PROPERTY(int fontPixelSize READ fontPixelSize WRITE setFontPixelSize)
@@ -33,23 +33,14 @@ public:
     std::string Caption() const;
     void SetCaption(std::string_view text);
 
-    QString fontFamily() const { return fontFamily_; }
-    void setFontFamily(const QString& family) { SetFormFont(family, fontPixelSize_); }
-    int fontPixelSize() const { return fontPixelSize_; }
-    void setFontPixelSize(int pixels) { SetFormFont(fontFamily_, pixels); }
-
 protected:
     bool event(QEvent* event) override;
     void childEvent(QChildEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SetFormFont(const QString& family, int pixels);
     void FitToFrame();
 
-    QString fontFamily_;
-    int fontPixelSize_ = 0;
-    QSize designSize_;  // the outer size it was given before it was shown
-    bool shown_ = false;
+    QSize designSize_;  // the outer size it was given; valid once it is shown
     bool frameFitted_ = false;
 };

@@ -6,25 +6,32 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStringList>
 
 #include <algorithm>
 
 #include "platform/forms/LabelText.h"
-#include "platform/forms/qt/FormFont.h"
-#include "platform/forms/qt/FormText.h"
 
 namespace {
 
-// What assistive technology sees of a label: static text whose name is the
-// label's text, offered through the text interface too.
+forms::LabelText<char16_t> LabelTextOf(const QString& caption) {
+    return forms::LabelTextOf(std::u16string_view(QStringView(caption).utf16(), size_t(caption.size())));
+}
+
+// What a reader hears of `caption`: the lines drawn, one "\n" between them.
+QString Heard(const QString& caption) {
+    QStringList lines;
+    for (const std::u16string& line : LabelTextOf(caption).lines) lines << QString::fromStdU16String(line);
+    return lines.join(u'\n');
+}
+
+// Static text, its name and its text what a reader hears; the text can be
+// read, not selected or edited.
 class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TLabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit TLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return Label()->accessibleText();
-        return QAccessibleWidget::text(t);
+        return t == QAccessible::Name ? HeardText() : QAccessibleWidget::text(t);
     }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -32,7 +39,6 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    // QAccessibleTextInterface: the text can be read, not selected or edited.
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -41,9 +47,9 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override {
-        return Label()->accessibleText().mid(startOffset, endOffset - startOffset);
+        return HeardText().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(Label()->accessibleText().size()); }
+    int characterCount() const override { return int(HeardText().size()); }
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -53,7 +59,7 @@ public:
     }
 
 private:
-    TLabel* Label() const { return static_cast<TLabel*>(widget()); }
+    QString HeardText() const { return Heard(static_cast<QLabel*>(widget())->text()); }
 };
 
 QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* object) {
@@ -62,16 +68,11 @@ QAccessibleInterface* LabelAccessibleFactory(const QString& className, QObject* 
     return nullptr;
 }
 
-// What the label draws of `text`: its lines and its access key.
-forms::LabelText<char16_t> LabelTextOf(const QString& text) {
-    return forms::LabelTextOf(std::u16string_view(QStringView(text).utf16(), size_t(text.size())));
-}
-
 }  // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
-    static const bool factoryInstalled = (QAccessible::installFactory(LabelAccessibleFactory), true);
-    (void)factoryInstalled;
+    [[maybe_unused]] static const bool factoryInstalled =
+        (QAccessible::installFactory(LabelAccessibleFactory), true);
     // The text is drawn as it is, never as rich text.
     setTextFormat(Qt::PlainText);
     // Opaque, in the colour of the window behind it (the Window role that the
@@ -79,30 +80,13 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(true);
 }
 
-void TLabel::SetFormFont(const QString& family, int pixels) {
-    fontFamily_ = family;
-    fontPixelSize_ = pixels;
-    setFont(forms::FormFont(font(), family, pixels));
-}
-
-QString TLabel::accessibleText() const {
-    QStringList lines;
-    for (const std::u16string& line : LabelTextOf(text()).lines) lines << QString::fromStdU16String(line);
-    return lines.join(u'\n');
-}
-
 void TLabel::paintEvent(QPaintEvent*) {
-    // Each line at the left, one font height below the one before; no word
-    // wrap; whatever falls outside the box is cut off.
+    // The painter starts in the label's font and text colour.
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
-    const int lineHeight = metrics.height();
     const forms::LabelText<char16_t> text = LabelTextOf(this->text());
     int top = 0;
-    for (size_t i = 0; i < text.lines.size(); ++i) {
-        if (top >= height()) break;
+    for (size_t i = 0; i < text.lines.size() && top < height(); ++i) {
         const QString line = QString::fromStdU16String(text.lines[i]);
         painter.drawText(QRect(0, top, width(), height() - top),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, line);
@@ -115,7 +99,7 @@ void TLabel::paintEvent(QPaintEvent*) {
                                    std::max(1, metrics.lineWidth())),
                              painter.pen().color());
         }
-        top += lineHeight;
+        top += metrics.height();
     }
 }
 
@@ -126,9 +110,9 @@ std::string TLabel::Caption() const {
 void TLabel::SetCaption(std::string_view text) {
     const QString caption = forms::FromCp936(text);
     if (caption == this->text()) return;
-    const QString before = accessibleText();
+    const QString before = Heard(this->text());
     // QLabel tells the name's change itself.
     setText(caption);
-    QAccessibleTextUpdateEvent textChanged(this, 0, before, accessibleText());
+    QAccessibleTextUpdateEvent textChanged(this, 0, before, Heard(caption));
     QAccessible::updateAccessibility(&textChanged);
 }

@@ -3,7 +3,7 @@
 
 #include <QEvent>
 
-#include "platform/forms/qt/FormText.h"
+#include "platform/forms/qt/TextsAndFonts.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

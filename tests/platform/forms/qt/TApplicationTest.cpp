@@ -38,8 +38,7 @@ void TApplicationTest::runEndsWhenTheMainFormCloses() {
     Application->Initialize();
     QVERIFY(qApp);
     // This program's file is qt_application_tests.
-    QCOMPARE(Application->Title(), QStringLiteral("qt_application_tests"));
-    QCOMPARE(QCoreApplication::applicationName(), Application->Title());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("qt_application_tests"));
     const QPixmap icon = QApplication::windowIcon().pixmap(32, 32);
     QCOMPARE(icon.size(), QSize(32, 32));
 

@@ -10,7 +10,7 @@
 #include "platform/forms/TEdit.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/TLabel.h"
-#include "platform/forms/qt/FormFont.h"
+#include "platform/forms/qt/TextsAndFonts.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QString FaceDrawing(const QFont& font, const QString& text) {
 
 }  // namespace
 
-class FormFontTest : public QObject {
+class TextsAndFontsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -36,14 +36,14 @@ private slots:
     void chineseIsDrawnInASimplifiedChineseFace();
 };
 
-void FormFontTest::chineseIsDrawnInASimplifiedChineseFace_data() {
+void TextsAndFontsTest::chineseIsDrawnInASimplifiedChineseFace_data() {
     QTest::addColumn<int>("pixelSize");
     QTest::newRow("window font, 11 px") << 11;
     QTest::newRow("label font, 13 px") << 13;
     QTest::newRow("credit line, 8 px") << 8;
 }
 
-void FormFontTest::chineseIsDrawnInASimplifiedChineseFace() {
+void TextsAndFontsTest::chineseIsDrawnInASimplifiedChineseFace() {
     QFETCH(int, pixelSize);
     const QStringList simplified = forms::FontFamilies(QString());
     const QStringList installed = QFontDatabase::families();
@@ -52,15 +52,17 @@ void FormFontTest::chineseIsDrawnInASimplifiedChineseFace() {
         anyInstalled = anyInstalled || installed.contains(face, Qt::CaseInsensitive);
     if (!anyInstalled) QSKIP("no Simplified Chinese face is installed (Debian: fonts-noto-cjk)");
 
-    // Through the form's font, as the edit box inherits it, and a label's own.
+    // Through the form's font, as the edit box inherits it, and a label's own
+    // (on no form, which could lend it a size), its two properties set in the
+    // other order.
     TForm form;
     form.setFontFamily(QStringLiteral("MS Sans Serif"));
     form.setFontPixelSize(pixelSize);
     TEdit* edit = new TEdit(&form);
-    TLabel* label = new TLabel(&form);
-    label->setFontFamily(QStringLiteral("MS Sans Serif"));
-    label->setFontPixelSize(pixelSize);
-    for (QWidget* control : {static_cast<QWidget*>(edit), static_cast<QWidget*>(label)}) {
+    TLabel label;
+    label.setFontPixelSize(pixelSize);
+    label.setFontFamily(QStringLiteral("MS Sans Serif"));
+    for (QWidget* control : {static_cast<QWidget*>(edit), static_cast<QWidget*>(&label)}) {
         QCOMPARE(control->font().pixelSize(), pixelSize);
         QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
         // 字, 骨 and 直 have different shapes in Japanese or Traditional faces;
@@ -75,5 +77,5 @@ void FormFontTest::chineseIsDrawnInASimplifiedChineseFace() {
     }
 }
 
-QTEST_MAIN(FormFontTest)
-#include "FormFontTest.moc"
+QTEST_MAIN(TextsAndFontsTest)
+#include "TextsAndFontsTest.moc"
