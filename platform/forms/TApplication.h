@@ -12,8 +12,6 @@
 // "Quorvane"); its icon is the program's icon MAINICON.
 #pragma once
 
-#include "platform/forms/TForm.h"
-
 #ifdef _WIN32
 #include "platform/forms/win32/TApplicationSide.h"
 #else

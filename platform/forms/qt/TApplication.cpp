@@ -8,7 +8,6 @@
 #include <QImageReader>
 #include <QPixmap>
 
-#include "platform/forms/TForm.h"
 #include "platform/system/ProgramFile.h"
 
 static TApplication theApplication;

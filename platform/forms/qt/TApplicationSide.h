@@ -9,13 +9,13 @@
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/forms/ApplicationBase.h"
 
 class QApplication;
-class TForm;
 
-class TApplication : public forms::ApplicationBase<TForm, QPointer<TForm>> {
+class TApplication : public forms::ApplicationBase<QWidget, QPointer<QWidget>> {
 public:
     void Initialize();
     // Destroys the forms and the Qt application object once the loop ends.

@@ -5,7 +5,6 @@
 
 #include <commctrl.h>
 
-#include "platform/forms/TForm.h"
 #include "platform/system/ProgramFile.h"
 
 namespace {
@@ -24,7 +23,7 @@ void Dispatch(MSG* message) {
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TForm* const main = Application ? Application->MainForm() : nullptr;
+    forms::win32::ApplicationForm* const main = Application ? Application->MainForm() : nullptr;
     const HWND form = main ? main->Handle() : nullptr;
     switch (message) {
         case WM_ACTIVATE:

@@ -13,9 +13,7 @@
 #include "platform/forms/ApplicationBase.h"
 #include "platform/forms/win32/TWinControl.h"
 
-class TForm;
-
-class TApplication : public forms::ApplicationBase<TForm> {
+class TApplication : public forms::ApplicationBase<forms::win32::ApplicationForm> {
 public:
     // Run() destroys the forms; where it did not run to its end, the process
     // is ending and Windows takes the windows back.

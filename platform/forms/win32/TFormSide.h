@@ -22,7 +22,7 @@ namespace forms::win32 {
 class FormFonts;
 }
 
-class TForm : public TObject, public forms::win32::ControlOwner {
+class TForm : public TObject, public forms::win32::ControlOwner, public forms::win32::ApplicationForm {
 public:
     TForm();
     ~TForm() override;
@@ -53,7 +53,7 @@ public:
 
     // The first time, it places its controls (again whenever its scale
     // changes) and shows at its scaled size, centred on the primary monitor.
-    void Show();
+    void Show() override;
 
     void Adopt(TWinControl* control) override;
 

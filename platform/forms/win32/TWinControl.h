@@ -58,6 +58,15 @@ protected:
     ~ControlOwner() = default;
 };
 
+// A form as the application knows it: the window it shows, and how it
+// shows. The application owns its forms, and deletes them through this.
+class ApplicationForm {
+public:
+    virtual ~ApplicationForm() = default;
+    virtual HWND Handle() const = 0;
+    virtual void Show() = 0;
+};
+
 // A control's ID (what its WM_COMMAND carries) is this plus its place among
 // its form's controls: above the IDs Windows gives meanings (IDOK ...).
 constexpr int kFirstControlId = 100;
