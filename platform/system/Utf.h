@@ -60,6 +60,9 @@ DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order);
 std::wstring WideFromUtf8(std::string_view text);
 // Windows' UTF-16 as UTF-8, each unpaired surrogate becoming U+FFFD.
 std::string Utf8FromWide(std::wstring_view text);
+// Windows' UTF-16 as UTF-8 up to its first unpaired surrogate; `taken`
+// counts UTF-16 units.
+DecodedPrefix Utf8PrefixFromWide(std::wstring_view text);
 #endif
 
 }  // namespace platform
