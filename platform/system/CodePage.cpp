@@ -77,26 +77,13 @@ std::size_t SkipAscii(std::string_view bytes, std::size_t i) {
     return i;
 }
 
-// Whether `bytes` is valid UTF-8 with a byte above ASCII.
-bool IsUtf8BeyondAscii(std::string_view bytes) {
-    std::size_t i = SkipAscii(bytes, 0);
-    if (i == bytes.size()) return false;
-    for (; i < bytes.size(); i = SkipAscii(bytes, i)) {
-        const std::size_t n = DecodeUtf8(bytes.substr(i)).length;
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
-}
-
-// Whether every byte of `bytes` is part of a code page 936 character: 0x80
-// alone is one (the euro sign); 0xFF, and a lead byte that no trail byte
-// follows, are none.
-bool IsCp936Text(std::string_view bytes) {
+// Whether each byte above ASCII of `bytes` is part of a character, where
+// `length(i)` is the length of the one at `i`, or 0 where none starts there.
+template <class Length>
+bool AreCharacters(std::string_view bytes, Length length) {
     for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const std::size_t n = Cp936CharLength(bytes, i);
-        if (c == 0xFF || (n == 1 && IsCp936LeadByte(c))) return false;
+        const std::size_t n = length(i);
+        if (n == 0) return false;
         i += n;
     }
     return true;
@@ -124,8 +111,16 @@ FileEncoding DetectFileEncoding(std::string_view bytes) {
     if (const auto marked = MarkedEncoding(bytes)) return *marked;
     // Each check stops at the first byte that rules its encoding out, which
     // in a table of the other encoding comes early.
-    if (!IsUtf8BeyondAscii(bytes)) return FileEncoding::Cp936;
-    return IsCp936Text(bytes) ? FileEncoding::Cp936OrUtf8 : FileEncoding::Utf8;
+    const auto utf8 = [&](std::size_t i) { return DecodeUtf8(bytes.substr(i)).length; };
+    if (SkipAscii(bytes, 0) == bytes.size() || !AreCharacters(bytes, utf8)) return FileEncoding::Cp936;
+    // 0x80 alone is a code page 936 character (the euro sign); 0xFF, and a
+    // lead byte that no trail byte follows, are none.
+    const bool cp936 = AreCharacters(bytes, [&](std::size_t i) -> std::size_t {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = Cp936CharLength(bytes, i);
+        return c == 0xFF || (n == 1 && IsCp936LeadByte(c)) ? 0 : n;
+    });
+    return cp936 ? FileEncoding::Cp936OrUtf8 : FileEncoding::Utf8;
 }
 
 std::size_t MarkLength(FileEncoding encoding) {

@@ -105,14 +105,6 @@ private:
     iconv_t cd_;
 };
 
-// Whether UTF-8 `text` holds one of Unicode's tag characters, U+E0000 to
-// U+E007F (F3 A0 80 80 to F3 A0 81 BF).
-bool HoldsTagCharacter(std::string_view text) {
-    for (auto at = text.find("\xF3\xA0"); at != text.npos; at = text.find("\xF3\xA0", at + 1))
-        if (at + 2 < text.size() && (text[at + 2] == '\x80' || text[at + 2] == '\x81')) return true;
-    return false;
-}
-
 // Code page 936's user-defined areas, which Windows gives the private use
 // characters from U+E000 on and glibc leaves out: AAA1 to AFFE, then F8A1 to
 // FEFE, then A140 to A7A0 (7F left out), each area row by row. The codes in
@@ -135,10 +127,12 @@ constexpr auto kUserDefinedCodes = [] {
 }  // namespace
 
 std::optional<std::string> SystemUtf8ToCp936(std::string_view text) {
-    // glibc's code page 936 drops tag characters without a word instead of
-    // failing on them: "好" and a tag would become "好", and match that key.
-    // Code page 936 has no form for them, as Windows' converter says.
-    if (HoldsTagCharacter(text)) return std::nullopt;
+    // glibc's code page 936 drops tag characters (U+E0000 to U+E007F) without
+    // a word instead of failing on them: "好" and a tag would become "好", and
+    // match that key. Code page 936 has no character beyond the basic plane,
+    // whose UTF-8 starts with F0 to F4.
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }))
+        return std::nullopt;
     thread_local const Iconv cp936("CP936", "UTF-8");
     if (auto bytes = cp936(text)) return bytes;
     const Utf8Char c = DecodeUtf8(text);
