@@ -43,26 +43,22 @@ std::optional<std::string> ToCp936(std::string_view text, const char* replacemen
     return out;
 }
 
-// Code page 936 to UTF-8 the same way, appended to `out`; where there is no
-// `replacement`, up to the first byte that starts no character. Returns the
-// bytes taken.
-std::size_t FromCp936(std::string_view text, const char* replacement, std::string& out) {
-    if (auto whole = SystemCp936ToUtf8(text)) {
-        out += *whole;
-        return text.size();
-    }
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t n = Cp936CharLength(text, i);
-        std::optional<std::string> one = SystemCp936ToUtf8(text.substr(i, n));
-        if (!one) one = Gb18030ToUtf8(text.substr(i, n));
+// Code page 936 to UTF-8 the same way; where there is no `replacement`, up
+// to the first byte that starts no character.
+DecodedPrefix FromCp936(std::string_view text, const char* replacement) {
+    if (auto whole = SystemCp936ToUtf8(text)) return {std::move(*whole), text.size()};
+    DecodedPrefix out;
+    while (out.taken < text.size()) {
+        const std::size_t n = Cp936CharLength(text, out.taken);
+        std::optional<std::string> one = SystemCp936ToUtf8(text.substr(out.taken, n));
+        if (!one) one = Gb18030ToUtf8(text.substr(out.taken, n));
         if (!one && !replacement) break;
-        out += one ? *one : replacement;
+        out.utf8 += one ? *one : replacement;
         // A lead byte and what follows it that make no character: the byte
         // after the lead may start one of its own.
-        i += one ? n : 1;
+        out.taken += one ? n : 1;
     }
-    return i;
+    return out;
 }
 
 // Where the first byte above ASCII of `bytes` at or after `i` is, or its
@@ -113,8 +109,7 @@ FileEncoding DetectFileEncoding(std::string_view bytes) {
     // in a table of the other encoding comes early.
     const auto utf8 = [&](std::size_t i) { return DecodeUtf8(bytes.substr(i)).length; };
     if (SkipAscii(bytes, 0) == bytes.size() || !AreCharacters(bytes, utf8)) return FileEncoding::Cp936;
-    // 0x80 alone is a code page 936 character (the euro sign); 0xFF, and a
-    // lead byte that no trail byte follows, are none.
+    // 0x80 alone is a code page 936 character, the euro sign.
     const bool cp936 = AreCharacters(bytes, [&](std::size_t i) -> std::size_t {
         const auto c = static_cast<unsigned char>(bytes[i]);
         const std::size_t n = Cp936CharLength(bytes, i);
@@ -130,15 +125,13 @@ std::size_t MarkLength(FileEncoding encoding) {
 }
 
 std::optional<std::string> Cp936ToUtf8(std::string_view text) {
-    std::string out;
-    if (FromCp936(text, nullptr, out) < text.size()) return std::nullopt;
-    return out;
+    DecodedPrefix out = FromCp936(text, nullptr);
+    if (out.taken < text.size()) return std::nullopt;
+    return std::move(out.utf8);
 }
 
 std::string Cp936ToUtf8Replacing(std::string_view text) {
-    std::string out;
-    FromCp936(text, "\xEF\xBF\xBD", out);
-    return out;
+    return FromCp936(text, "\xEF\xBF\xBD").utf8;
 }
 
 DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last) {
@@ -147,9 +140,7 @@ DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last) {
         if (!last && bytes.size() - whole < 4 && IsCp936LeadByte(bytes[whole])) break;
         whole += Cp936CharLength(bytes, whole);
     }
-    DecodedPrefix prefix;
-    prefix.taken = FromCp936(bytes.substr(0, whole), nullptr, prefix.utf8);
-    return prefix;
+    return FromCp936(bytes.substr(0, whole), nullptr);
 }
 
 std::optional<std::string> Utf8ToCp936(std::string_view text) {

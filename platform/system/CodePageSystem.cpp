@@ -40,7 +40,7 @@ std::optional<std::wstring> ToWide(std::string_view text, UINT cp) {
 // UTF-16 as code page 936, at most two bytes a unit; std::nullopt where a
 // character has no form there. No best fit: a character without a form of
 // its own must fail, not become a look-alike that might match another key.
-std::optional<std::string> WideToCp936(std::wstring_view wide) {
+std::optional<std::string> ToCp936(std::wstring_view wide) {
     if (wide.empty()) return std::string();
     std::string out(2 * wide.size(), '\0');
     BOOL usedDefault = FALSE;
@@ -56,7 +56,7 @@ std::optional<std::string> WideToCp936(std::wstring_view wide) {
 
 std::optional<std::string> SystemUtf8ToCp936(std::string_view text) {
     const auto wide = ToWide(text, CP_UTF8);
-    return wide ? WideToCp936(*wide) : std::nullopt;
+    return wide ? ToCp936(*wide) : std::nullopt;
 }
 
 std::optional<std::string> SystemCp936ToUtf8(std::string_view text) {
