@@ -107,11 +107,12 @@ private:
 
 // Code page 936's user-defined areas, which Windows gives the private use
 // characters from U+E000 on and glibc leaves out: AAA1 to AFFE, then F8A1 to
-// FEFE, then A140 to A7A0 (7F left out), each area row by row. The codes in
+// FEFE, then A140 to A7A0 (7F left out), each area row by row. The codes, in
 // the order of their characters.
 constexpr char32_t kUserDefinedFirst = 0xE000;
+constexpr char32_t kUserDefinedLast = 0xE765;
 constexpr auto kUserDefinedCodes = [] {
-    std::array<std::uint16_t, 0xE766 - kUserDefinedFirst> codes{};
+    std::array<std::uint16_t, kUserDefinedLast - kUserDefinedFirst + 1> codes{};
     std::size_t next = 0;
     const auto area = [&](unsigned firstLead, unsigned lastLead, unsigned firstTrail, unsigned lastTrail) {
         for (unsigned lead = firstLead; lead <= lastLead; ++lead)
@@ -136,8 +137,7 @@ std::optional<std::string> SystemUtf8ToCp936(std::string_view text) {
     thread_local const Iconv cp936("CP936", "UTF-8");
     if (auto bytes = cp936(text)) return bytes;
     const Utf8Char c = DecodeUtf8(text);
-    if (c.length != text.size() || c.code < kUserDefinedFirst ||
-        c.code - kUserDefinedFirst >= kUserDefinedCodes.size())
+    if (c.length != text.size() || c.code < kUserDefinedFirst || c.code > kUserDefinedLast)
         return std::nullopt;
     const std::uint16_t code = kUserDefinedCodes[c.code - kUserDefinedFirst];
     return std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
