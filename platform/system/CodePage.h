@@ -4,8 +4,8 @@
 // code page 936 holds keeps its own bytes (CodePageSystem.h); every other one
 // takes its GB 18030 bytes, and bytes that make no code page 936 character
 // are read as GB 18030 (Gb18030.h): so FE56 is U+3447, 95 34 CE 36 is
-// U+20CD0, and FE51 is U+20087, written so too. "Code page 936" below means
-// this.
+// U+20CD0, and FE51 is U+20087, written so too. Every character of Unicode
+// but a few of private use has bytes. "Code page 936" below means this.
 #pragma once
 
 #include <cstddef>
