@@ -34,35 +34,32 @@ std::optional<std::string> ToCp936(std::string_view text, const char* replacemen
     std::string out;
     while (!text.empty()) {
         const Utf8Char c = DecodeUtf8(text);
-        std::optional<std::string> one;
-        if (c.length > 0) one = SystemUtf8ToCp936(text.substr(0, c.length));
-        if (!one && c.length > 0)
-            if (std::string bytes = Gb18030Bytes(c.code); !bytes.empty()) one = std::move(bytes);
-        if (!one && !replacement) return std::nullopt;
-        out += one ? *one : replacement;
+        std::string one;
+        if (c.length > 0) one = SystemUtf8ToCp936(text.substr(0, c.length)).value_or(Gb18030Bytes(c.code));
+        if (one.empty() && !replacement) return std::nullopt;
+        out += one.empty() ? replacement : one;
         text.remove_prefix(std::max<std::size_t>(c.length, 1));
     }
     return out;
 }
 
-// Code page 936 to UTF-8, the same way.
-std::optional<std::string> FromCp936(std::string_view text, const char* replacement) {
-    if (auto whole = SystemCp936ToUtf8(text)) return whole;
-    std::string out;
-    while (!text.empty()) {
-        const std::size_t n = Cp936CharLength(text, 0);
-        std::optional<std::string> one = SystemCp936ToUtf8(text.substr(0, n));
-        if (!one) one = Gb18030ToUtf8(text.substr(0, n));
-        if (!one && !replacement) return std::nullopt;
-        out += one ? *one : replacement;
+// Code page 936 to UTF-8 the same way; where there is no `replacement`, up
+// to the first byte that starts no character.
+DecodedPrefix FromCp936(std::string_view text, const char* replacement) {
+    if (auto whole = SystemCp936ToUtf8(text)) return {std::move(*whole), text.size()};
+    DecodedPrefix out;
+    while (out.taken < text.size()) {
+        const std::size_t n = Cp936CharLength(text, out.taken);
+        std::optional<std::string> one = SystemCp936ToUtf8(text.substr(out.taken, n));
+        if (!one) one = Gb18030ToUtf8(text.substr(out.taken, n));
+        if (!one && !replacement) break;
+        out.utf8 += one ? *one : replacement;
         // A lead byte and what follows it that make no character: the byte
         // after the lead may start one of its own.
-        text.remove_prefix(one ? n : 1);
+        out.taken += one ? n : 1;
     }
     return out;
 }
-
-enum class Utf8Kind { Ascii, Utf8, Invalid };
 
 // Where the first byte above ASCII of `bytes` at or after `i` is, or its
 // size: through a run of ASCII 32 bytes at a time, as four words whose high
@@ -76,36 +73,33 @@ std::size_t SkipAscii(std::string_view bytes, std::size_t i) {
     return i;
 }
 
-Utf8Kind ClassifyUtf8(std::string_view bytes) {
-    bool ascii = true;
+// Whether each byte above ASCII of `bytes` is part of a character, where
+// `length(i)` is the length of the one at `i`, or 0 where none starts there.
+template <class Length>
+bool AreCharacters(std::string_view bytes, Length length) {
     for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
-        const std::size_t n = DecodeUtf8(bytes.substr(i)).length;
-        if (n == 0) return Utf8Kind::Invalid;
-        ascii = false;
-        i += n;
-    }
-    return ascii ? Utf8Kind::Ascii : Utf8Kind::Utf8;
-}
-
-// Whether every byte of `bytes` is part of a code page 936 character: 0x80
-// alone is one (the euro sign); 0xFF, and a lead byte that no trail byte
-// follows, are none.
-bool IsCp936Text(std::string_view bytes) {
-    for (std::size_t i = SkipAscii(bytes, 0); i < bytes.size(); i = SkipAscii(bytes, i)) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const std::size_t n = Cp936CharLength(bytes, i);
-        if (c == 0xFF || (n == 1 && IsCp936LeadByte(c))) return false;
+        const std::size_t n = length(i);
+        if (n == 0) return false;
         i += n;
     }
     return true;
 }
 
+// The byte-order marks.
+constexpr struct {
+    std::string_view bytes;
+    FileEncoding encoding;
+} kMarks[] = {
+    {"\xFF\xFE", FileEncoding::Utf16LittleEndian},
+    {"\xFE\xFF", FileEncoding::Utf16BigEndian},
+    {"\xEF\xBB\xBF", FileEncoding::Utf8Marked},
+};
+
 }  // namespace
 
 std::optional<FileEncoding> MarkedEncoding(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE")) return FileEncoding::Utf16LittleEndian;
-    if (bytes.starts_with("\xFE\xFF")) return FileEncoding::Utf16BigEndian;
-    if (bytes.starts_with("\xEF\xBB\xBF")) return FileEncoding::Utf8Marked;
+    for (const auto& mark : kMarks)
+        if (bytes.starts_with(mark.bytes)) return mark.encoding;
     return std::nullopt;
 }
 
@@ -113,28 +107,31 @@ FileEncoding DetectFileEncoding(std::string_view bytes) {
     if (const auto marked = MarkedEncoding(bytes)) return *marked;
     // Each check stops at the first byte that rules its encoding out, which
     // in a table of the other encoding comes early.
-    if (ClassifyUtf8(bytes) != Utf8Kind::Utf8) return FileEncoding::Cp936;
-    return IsCp936Text(bytes) ? FileEncoding::Cp936OrUtf8 : FileEncoding::Utf8;
+    const auto utf8 = [&](std::size_t i) { return DecodeUtf8(bytes.substr(i)).length; };
+    if (SkipAscii(bytes, 0) == bytes.size() || !AreCharacters(bytes, utf8)) return FileEncoding::Cp936;
+    // 0x80 alone is a code page 936 character, the euro sign.
+    const bool cp936 = AreCharacters(bytes, [&](std::size_t i) -> std::size_t {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = Cp936CharLength(bytes, i);
+        return c == 0xFF || (n == 1 && IsCp936LeadByte(c)) ? 0 : n;
+    });
+    return cp936 ? FileEncoding::Cp936OrUtf8 : FileEncoding::Utf8;
 }
 
 std::size_t MarkLength(FileEncoding encoding) {
-    switch (encoding) {
-        case FileEncoding::Utf16LittleEndian:
-        case FileEncoding::Utf16BigEndian:
-            return 2;
-        case FileEncoding::Utf8Marked:
-            return 3;
-        default:
-            return 0;
-    }
+    for (const auto& mark : kMarks)
+        if (mark.encoding == encoding) return mark.bytes.size();
+    return 0;
 }
 
 std::optional<std::string> Cp936ToUtf8(std::string_view text) {
-    return FromCp936(text, nullptr);
+    DecodedPrefix out = FromCp936(text, nullptr);
+    if (out.taken < text.size()) return std::nullopt;
+    return std::move(out.utf8);
 }
 
 std::string Cp936ToUtf8Replacing(std::string_view text) {
-    return *FromCp936(text, "\xEF\xBF\xBD");
+    return FromCp936(text, "\xEF\xBF\xBD").utf8;
 }
 
 DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last) {
@@ -143,16 +140,7 @@ DecodedPrefix Gb18030ToUtf8Prefix(std::string_view bytes, bool last) {
         if (!last && bytes.size() - whole < 4 && IsCp936LeadByte(bytes[whole])) break;
         whole += Cp936CharLength(bytes, whole);
     }
-    if (auto text = Cp936ToUtf8(bytes.substr(0, whole))) return {std::move(*text), whole};
-    // not valid: up to the first character that is none
-    DecodedPrefix prefix;
-    for (std::size_t n; prefix.taken < whole; prefix.taken += n) {
-        n = Cp936CharLength(bytes, prefix.taken);
-        const auto character = Cp936ToUtf8(bytes.substr(prefix.taken, n));
-        if (!character) break;
-        prefix.utf8 += *character;
-    }
-    return prefix;
+    return FromCp936(bytes.substr(0, whole), nullptr);
 }
 
 std::optional<std::string> Utf8ToCp936(std::string_view text) {
@@ -169,33 +157,23 @@ std::wstring Cp936ToWideReplacing(std::string_view text) {
     return WideFromUtf8(Cp936ToUtf8Replacing(text));
 }
 
-namespace {
-
-// Where the first unpaired surrogate of `text` is, or its size.
-std::size_t FirstLoneSurrogate(std::wstring_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] < 0xD800 || text[i] >= 0xE000) continue;
-        if (text[i] >= 0xDC00 || i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000)
-            return i;
-        ++i;
-    }
-    return text.size();
-}
-
-}  // namespace
-
-// Through UTF-8, where Utf8FromWide would make a lone surrogate U+FFFD, which
-// GB 18030 has bytes for.
+// Through UTF-8 as far as the first lone surrogate, which Utf8FromWide would
+// make U+FFFD, a character GB 18030 has bytes for.
 std::optional<std::string> WideToCp936(std::wstring_view text) {
-    if (FirstLoneSurrogate(text) < text.size()) return std::nullopt;
-    return Utf8ToCp936(Utf8FromWide(text));
+    const DecodedPrefix utf8 = Utf8PrefixFromWide(text);
+    if (utf8.taken < text.size()) return std::nullopt;
+    return Utf8ToCp936(utf8.utf8);
 }
 
 std::string WideToCp936Replacing(std::wstring_view text) {
     std::string out;
-    for (std::size_t lone; (lone = FirstLoneSurrogate(text)) < text.size(); text.remove_prefix(lone + 1))
-        out += Utf8ToCp936Replacing(Utf8FromWide(text.substr(0, lone))) + '?';
-    return out + Utf8ToCp936Replacing(Utf8FromWide(text));
+    for (;;) {
+        const DecodedPrefix utf8 = Utf8PrefixFromWide(text);
+        out += Utf8ToCp936Replacing(utf8.utf8);
+        if (utf8.taken == text.size()) return out;
+        out += '?';
+        text.remove_prefix(utf8.taken + 1);
+    }
 }
 
 #endif

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Conversions between UTF-8 and code page 936 (GBK), the code page of the
-// code table and of every text the lookup takes and gives. A character that
-// code page 936 lacks takes its GB 18030 bytes, GB 18030-2022's, and bytes
-// that make no code page 936 character are read as GB 18030, either
-// edition's (Gb18030.h): so FE56 is U+3447 where code page 936 has no
-// character for it, 95 34 CE 36 is U+20CD0, and FE51 is U+20087, written so
-// too. Every character of Unicode but a few of private use has bytes, and
-// every character code page 936 holds keeps its own (CodePageSystem.h).
-// "Code page 936" below means this.
+// code table and of every text the lookup takes and gives. Every character
+// code page 936 holds keeps its own bytes (CodePageSystem.h); every other one
+// takes its GB 18030 bytes, and bytes that make no code page 936 character
+// are read as GB 18030 (Gb18030.h): so FE56 is U+3447, 95 34 CE 36 is
+// U+20CD0, and FE51 is U+20087, written so too. Every character of Unicode
+// but a few of private use has bytes. "Code page 936" below means this.
 #pragma once
 
 #include <cstddef>
@@ -19,24 +17,20 @@
 
 namespace platform {
 
-// Code page 936's double-byte characters: a lead byte 81..FE, then a trail
-// byte 40..FE other than 7F. GB 18030's four-byte characters: a lead byte, a
-// digit byte 30..39, a lead byte, a digit byte. Every other byte is a
-// character of its own.
 constexpr bool IsCp936LeadByte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
-constexpr bool IsCp936TrailByte(unsigned char c) {
-    return c >= 0x40 && c <= 0xFE && c != 0x7F;
-}
 
 // The length in bytes, 1, 2 or 4, of the character that starts at `text[i]`;
-// `i` is below text.size().
+// `i` is below text.size(). Code page 936's double-byte characters are a lead
+// byte 81..FE, then a trail byte 40..FE other than 7F; GB 18030's four-byte
+// ones a lead byte, a digit byte 30..39, a lead byte, a digit byte. Every
+// other byte is a character of its own.
 constexpr std::size_t Cp936CharLength(std::string_view text, std::size_t i) {
     const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
     const auto digit = [](unsigned char c) { return c >= 0x30 && c <= 0x39; };
     if (!IsCp936LeadByte(at(0)) || i + 1 >= text.size()) return 1;
-    if (IsCp936TrailByte(at(1))) return 2;
+    if (at(1) >= 0x40 && at(1) <= 0xFE && at(1) != 0x7F) return 2;
     return digit(at(1)) && i + 3 < text.size() && IsCp936LeadByte(at(2)) && digit(at(3)) ? 4 : 1;
 }
 
@@ -87,8 +81,8 @@ std::optional<std::string> Utf8ToCp936(std::string_view text);
 std::string Utf8ToCp936Replacing(std::string_view text);
 
 #ifdef _WIN32
-// The same conversions between code page 936 and Windows' UTF-16, through
-// UTF-8. A lone surrogate has no bytes.
+// The same conversions between code page 936 and Windows' UTF-16. A lone
+// surrogate has no bytes.
 std::wstring Cp936ToWideReplacing(std::string_view text);
 std::optional<std::string> WideToCp936(std::wstring_view text);
 std::string WideToCp936Replacing(std::wstring_view text);

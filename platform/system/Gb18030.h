@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// GB 18030's bytes for the characters that code page 936 lacks, on every
-// platform alike: GB 18030-2022's, as glibc writes them, and read also in
-// the four bytes that GB 18030-2005 gave the characters the 2022 edition
-// moved into two (Python's gb18030 codec and older Windows write those).
+// GB 18030's bytes for the characters that code page 936 lacks: GB
+// 18030-2022's, and read also in the four bytes that GB 18030-2005 gave the
+// characters the 2022 edition moved into two (Python's gb18030 codec and
+// older Windows write those).
 #pragma once
 
 #include <string>

@@ -51,49 +51,57 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 namespace {
 
-// Appends the UTF-16 bytes of `bytes` to `out` as UTF-8, each unpaired
-// surrogate becoming U+FFFD where `replacing`, else ending the text there;
-// returns the bytes taken.
-std::size_t AppendUtf16(std::string_view bytes, Utf16Order order, bool replacing, std::string& out) {
-    const std::size_t units = bytes.size() / 2;
-    const auto unit = [&](std::size_t i) -> char32_t {
+// UTF-16 bytes in the given order, as code units.
+struct Utf16Units {
+    std::string_view bytes;
+    Utf16Order order;
+    std::size_t size() const { return bytes.size() / 2; }
+    char32_t operator[](std::size_t i) const {
         const auto a = static_cast<unsigned char>(bytes[2 * i]);
         const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
         return order == Utf16Order::LittleEndian ? (b << 8) | a : (a << 8) | b;
-    };
-    out.reserve(out.size() + units * 3 / 2);
+    }
+};
+
+// Appends UTF-16 `units` to `out` as UTF-8, each unpaired surrogate becoming
+// U+FFFD where `replacing`, else ending the text there; returns the units
+// taken.
+template <class Units>
+std::size_t AppendUtf16(const Units& units, bool replacing, std::string& out) {
+    const std::size_t size = units.size();
+    out.reserve(out.size() + size * 3 / 2);
     std::size_t i = 0;
-    for (; i < units; ++i) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(++i) - 0xDC00);
+    for (; i < size; ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < size && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             if (!replacing) break;
             c = 0xFFFD;
         }
         AppendUtf8(out, c);
     }
-    return 2 * i;
+    return i;
 }
 
 }  // namespace
 
 std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
     std::string out;
-    AppendUtf16(bytes, order, true, out);
+    AppendUtf16(Utf16Units{bytes, order}, true, out);
     return out;
 }
 
 DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order) {
     DecodedPrefix prefix;
-    prefix.taken = AppendUtf16(bytes, order, false, prefix.utf8);
+    prefix.taken = 2 * AppendUtf16(Utf16Units{bytes, order}, false, prefix.utf8);
     return prefix;
 }
 
 #ifdef _WIN32
 
-// Without MB_ERR_INVALID_CHARS and WC_ERR_INVALID_CHARS Windows puts U+FFFD
-// in place of what it cannot convert.
+// Without MB_ERR_INVALID_CHARS Windows puts U+FFFD in place of what it
+// cannot convert.
 std::wstring WideFromUtf8(std::string_view text) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
@@ -104,14 +112,15 @@ std::wstring WideFromUtf8(std::string_view text) {
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::string utf8(static_cast<std::size_t>(
-                         WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                        nullptr);
+    std::string utf8;
+    AppendUtf16(text, true, utf8);
     return utf8;
+}
+
+DecodedPrefix Utf8PrefixFromWide(std::wstring_view text) {
+    DecodedPrefix prefix;
+    prefix.taken = AppendUtf16(text, false, prefix.utf8);
+    return prefix;
 }
 
 #endif

@@ -56,10 +56,13 @@ struct DecodedPrefix {
 DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order);
 
 #ifdef _WIN32
-// UTF-8 as Windows' UTF-16, each byte of invalid UTF-8 becoming U+FFFD.
+// UTF-8 as Windows' UTF-16, invalid UTF-8 becoming U+FFFD.
 std::wstring WideFromUtf8(std::string_view text);
 // Windows' UTF-16 as UTF-8, each unpaired surrogate becoming U+FFFD.
 std::string Utf8FromWide(std::wstring_view text);
+// Windows' UTF-16 as UTF-8 up to its first unpaired surrogate, `taken` in
+// UTF-16 units.
+DecodedPrefix Utf8PrefixFromWide(std::wstring_view text);
 #endif
 
 }  // namespace platform
