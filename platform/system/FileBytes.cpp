@@ -21,6 +21,10 @@ namespace platform {
 
 namespace {
 
+// How often a read that another process tore (the file changed while it was
+// read) is tried again before the last attempt is taken as it is.
+constexpr int kReadAttempts = 4;
+
 // What identifies one state of a file: if it is the same before and after a
 // read, no writer tore that read. On Windows `modified` holds the last write
 // time in 100 ns units and `modifiedNsec` stays 0; elsewhere the seconds and
@@ -33,24 +37,39 @@ struct Stamp {
 };
 
 #ifdef _WIN32
+using Native = HANDLE;
+#else
+using Native = int;
+#endif
 
-class Handle {
+// An open file, closed when this goes.
+class File {
 public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    explicit File(Native file) : file_(file) {}
+    ~File() {
+#ifdef _WIN32
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+#else
+        if (file_ >= 0) ::close(file_);
+#endif
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    Native get() const {
+        return file_;
+    }
 
 private:
-    HANDLE h_;
+    Native file_;
 };
 
+#ifdef _WIN32
+
+// The stamp of an open file, if it is a regular one.
 std::optional<Stamp> StampOf(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
     Stamp s;
     s.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -59,57 +78,11 @@ std::optional<Stamp> StampOf(HANDLE h) {
     return s;
 }
 
-// One attempt; `torn` tells whether the file changed while it was read.
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
-                                  std::string& why) {
-    const std::wstring name = OpenableName(path);
-    // Sharing everything: an editor may save the table while we read it.
-    Handle file(CreateFileW(name.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        // a folder cannot be opened so: it is no file rather than a denied one
-        const DWORD attributes = GetFileAttributesW(name.c_str());
-        why = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                  ? "not a regular file"
-                  : SystemErrorText(error);
-        return std::nullopt;
-    }
-    const auto before = GetFileType(file.get()) == FILE_TYPE_DISK ? StampOf(file.get()) : std::nullopt;
-    if (!before) return why = "not a regular file", std::nullopt;
-    if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
-    const auto size = static_cast<std::size_t>(before->size);
-    auto data = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
-        DWORD n = 0;
-        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr))
-            return why = SystemErrorText(GetLastError()), std::nullopt;
-        if (n == 0) break;
-        got += n;
-    }
-    const auto after = StampOf(file.get());
-    torn = !after || *after != *before || got != size;
-    return FileBytes(std::move(data), got);
-}
-
 #else
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+std::string ErrnoText() {
+    return SystemErrorText(static_cast<unsigned long>(errno));
+}
 
 std::optional<Stamp> StampOf(const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return std::nullopt;
@@ -122,41 +95,29 @@ std::optional<Stamp> StampOf(int fd) {
     return StampOf(st);
 }
 
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
-                                  std::string& why) {
-    const auto failed = [&] {
-        return why = SystemErrorText(static_cast<unsigned long>(errno)), std::nullopt;
-    };
-    // The type is checked before the file is opened: opening alone has
-    // effects on what is not a regular file (a FIFO's waiting writer goes on,
-    // a device starts or resets).
-    struct stat named;
-    if (::stat(path.c_str(), &named) != 0) return failed();
-    if (!S_ISREG(named.st_mode)) return why = "not a regular file", std::nullopt;
-    // O_NONBLOCK: should the name be given to a FIFO between the check and the
-    // open, the open must not wait for a writer.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return failed();
-    struct stat opened;
-    if (::fstat(file.get(), &opened) != 0) return failed();
-    // Another file took the name between the check and the open (an editor
-    // that saves by renaming a new file over the old): read it again.
-    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-        torn = true;
-        return FileBytes();
-    }
-    const auto before = StampOf(opened);
+#endif
+
+// Reads the whole of `file`, whose stamp was `before` when it was opened
+// (std::nullopt for what is not a regular file); `torn` tells whether the
+// file changed while it was read.
+std::optional<FileBytes> ReadStamped(const File& file, const std::optional<Stamp>& before,
+                                     std::uint64_t maxSize, bool& torn, std::string& why) {
     if (!before) return why = "not a regular file", std::nullopt;
     if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
     const auto size = static_cast<std::size_t>(before->size);
     auto data = std::make_unique_for_overwrite<char[]>(size);
     std::size_t got = 0;
     while (got < size) {
+#ifdef _WIN32
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr))
+            return why = SystemErrorText(GetLastError()), std::nullopt;
+#else
         const ssize_t n = ::read(file.get(), data.get() + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failed();
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return why = ErrnoText(), std::nullopt;
+#endif
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
@@ -165,7 +126,46 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64
     return FileBytes(std::move(data), got);
 }
 
+// One attempt; `torn` tells whether the file changed while it was read.
+std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
+                                  std::string& why) {
+#ifdef _WIN32
+    const std::wstring name = OpenableName(path);
+    // Sharing everything: an editor may save the table while we read it.
+    const File file(CreateFileW(name.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // a folder cannot be opened so: it is no file rather than a denied one
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        why = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                  ? "not a regular file"
+                  : SystemErrorText(error);
+        return std::nullopt;
+    }
+    return ReadStamped(file, StampOf(file.get()), maxSize, torn, why);
+#else
+    // The type is checked before the file is opened: opening alone has
+    // effects on what is not a regular file (a FIFO's waiting writer goes on,
+    // a device starts or resets).
+    struct stat named;
+    if (::stat(path.c_str(), &named) != 0) return why = ErrnoText(), std::nullopt;
+    if (!S_ISREG(named.st_mode)) return why = "not a regular file", std::nullopt;
+    // O_NONBLOCK: should the name be given to a FIFO between the check and the
+    // open, the open must not wait for a writer.
+    const File file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat opened;
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0) return why = ErrnoText(), std::nullopt;
+    // Another file took the name between the check and the open (an editor
+    // that saves by renaming a new file over the old): read it again.
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        torn = true;
+        return FileBytes();
+    }
+    return ReadStamped(file, StampOf(opened), maxSize, torn, why);
 #endif
+}
 
 }  // namespace
 

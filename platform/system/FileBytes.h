@@ -24,10 +24,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// How often a read that another process tore (the file changed while it was
-// read) is tried again before the last attempt is taken as it is.
-inline constexpr int kReadAttempts = 4;
-
 // The largest file ReadRegularFile reads unless told otherwise: 2 GiB.
 inline constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 31;
 
