@@ -12,10 +12,8 @@
 namespace platform {
 
 #ifdef QUORVANE_COUNT_SEARCHES
-namespace {
-thread_local std::uint64_t searched = 0;
-thread_local std::uint64_t searches = 0;
-}  // namespace
+static thread_local std::uint64_t searched = 0;
+static thread_local std::uint64_t searches = 0;
 std::uint64_t SearchedBytes() {
     return searched;
 }
@@ -98,18 +96,6 @@ bool HasSingleByteLetter(std::string_view text, Charset charset) {
     return false;
 }
 
-// The text up to its first nul byte, which is never part of a double-byte
-// character.
-std::string_view UpToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // Finds values in one text of one charset. Rather than splitting the whole
 // text into lines, it searches the bytes for the key and then looks at the
 // line around each place found: a query re-reads the whole table, and most of
@@ -134,8 +120,6 @@ public:
         return value;
     }
 
-    // Calls `visit` with the key and the value of each key line of the
-    // section whose lines begin at `body`.
     template <typename Visit>
     void Walk(std::size_t body, Visit visit) const {
         ForEachLine(body, [&](std::size_t pos) {
@@ -205,7 +189,13 @@ private:
     }
 
     std::string_view ValueFrom(std::size_t valueBegin) const {
-        return Unquote(UpToNul(TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin))));
+        std::string_view value = TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin));
+        // a nul byte is never part of a double-byte character
+        value = value.substr(0, value.find('\0'));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            return value.substr(1, value.size() - 2);
+        return value;
     }
 
     // The value of the line whose first non-blank byte is at `pos`, if that
@@ -232,29 +222,24 @@ private:
         }
     }
 
-    // For keys that compare byte for byte: every key line for `key` holds the
-    // key's bytes at the start of its line. The key holds no line break and
-    // starts with no blank. Only the places that hold its first byte are
-    // looked at, and the '[' before them, which may start the next section.
+    // For keys that compare byte for byte, which start with no blank and hold
+    // no line break: a key line for `key` holds its bytes at the start of its
+    // line. So only the places of the key's first byte are looked at, and the
+    // '[' before them, which may start the next section; of these only a place
+    // that starts a line long enough for the key and an '=' is compared, as
+    // comparing a long key at every place of a long line would be quadratic.
+    // After any other place the search goes on from the end of its line (each
+    // line's end is searched for once), so a line costs a few searches however
+    // often it holds the byte searched for.
     std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const {
-        // After a place that does not start a line, or whose line is not the
-        // key's, the search goes on from the end of that line: each line costs
-        // a few searches, however often it holds the byte searched for.
         std::size_t bracket = FindByte(text_, '[', body);
         for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;
              pos = FindByte(text_, key.front(), LineEnd(pos))) {
             // the next section's header, if it comes first
             for (; bracket <= pos; bracket = FindByte(text_, '[', LineEnd(bracket)))
                 if (StartsLine(bracket)) return std::nullopt;
-            if (!StartsLine(pos)) continue;
-            // Only a place that starts a line is compared: comparing a long key
-            // at every place of a long line that nearly holds it would be
-            // quadratic. And only within its line, as the key holds no line
-            // break: a line too short for the key and the '=' after it is not
-            // its line (the line's end is searched for once, and the search
-            // goes on from it).
             const std::size_t end = pos + key.size();
-            if (end >= LineEnd(pos)) continue;
+            if (!StartsLine(pos) || end >= LineEnd(pos)) continue;
             Searched(key.size() + 1);
             // In a key line for `key` blanks or the '=' come next; a longer key
             // that starts with it goes no further.
@@ -393,7 +378,6 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
             value = FindValue(table.bytes->View(), section, key, bufferSize);
     } catch (const std::bad_alloc&) {
         // A table this machine has no memory for is a table that cannot be read.
-        value.reset();
     }
     return CutToBuffer(value ? std::string_view(*value) : defaultText, bufferSize);
 }
