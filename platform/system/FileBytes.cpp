@@ -26,13 +26,11 @@ namespace {
 constexpr int kReadAttempts = 4;
 
 // What identifies one state of a file: if it is the same before and after a
-// read, no writer tore that read. On Windows `modified` holds the last write
-// time in 100 ns units and `modifiedNsec` stays 0; elsewhere the seconds and
-// nanoseconds of the modification time.
+// read, no writer tore that read. `modified` is the last write time, in 100 ns
+// units on Windows and in nanoseconds elsewhere.
 struct Stamp {
     unsigned long long size = 0;
     long long modified = 0;
-    long long modifiedNsec = 0;
     bool operator==(const Stamp&) const = default;
 };
 
@@ -46,17 +44,15 @@ using Native = int;
 class File {
 public:
     explicit File(Native file) : file_(file) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    Native get() const { return file_; }
     ~File() {
 #ifdef _WIN32
         if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
 #else
         if (file_ >= 0) ::close(file_);
 #endif
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    Native get() const {
-        return file_;
     }
 
 private:
@@ -71,11 +67,9 @@ std::optional<Stamp> StampOf(HANDLE h) {
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    Stamp s;
-    s.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    s.modified = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                 info.ftLastWriteTime.dwLowDateTime;
-    return s;
+    const auto modified = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                          info.ftLastWriteTime.dwLowDateTime;
+    return Stamp{(static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow, modified};
 }
 
 #else
@@ -86,7 +80,8 @@ std::string ErrnoText() {
 
 std::optional<Stamp> StampOf(const struct stat& st) {
     if (!S_ISREG(st.st_mode)) return std::nullopt;
-    return Stamp{static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return Stamp{static_cast<unsigned long long>(st.st_size),
+                 st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
 }
 
 std::optional<Stamp> StampOf(int fd) {

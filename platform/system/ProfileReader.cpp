@@ -346,7 +346,7 @@ bool HasProfileSection(std::string_view content, std::string_view section) {
 
 std::string FoldedProfileKey(std::string_view key) {
     std::string folded(key);
-    for (std::size_t i = 0; i < folded.size(); i += CharLength(folded, i, Charset::Cp936))
+    for (std::size_t i = 0; i < folded.size(); i += Cp936CharLength(folded, i))
         folded[i] = FoldCase(folded[i]);
     return folded;
 }
@@ -361,11 +361,7 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
     const std::size_t room = bufferSize - 1;
     if (text.size() <= room) return std::string(text);
     std::size_t end = 0;
-    while (end < room) {
-        const std::size_t n = CharLength(text, end, Charset::Cp936);
-        if (end + n > room) break;
-        end += n;
-    }
+    while (end + Cp936CharLength(text, end) <= room) end += Cp936CharLength(text, end);
     return std::string(text.substr(0, end));
 }
 
