@@ -215,8 +215,7 @@ std::string SystemErrorText(unsigned long code) {
         static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring_view words(text, n);
     // the system's words end with a line break, and some with a blank
-    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' '))
-        words.remove_suffix(1);
+    words = words.substr(0, words.find_last_not_of(L"\r\n ") + 1);
     const std::string utf8 = Utf8FromWide(words);
     LocalFree(text);
     return utf8.empty() ? "error " + std::to_string(code) : utf8;
