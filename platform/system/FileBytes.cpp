@@ -21,52 +21,115 @@ namespace platform {
 
 namespace {
 
+// How often a read that another process tore (the file changed while it was
+// read) is tried again before the last attempt is taken as it is.
+constexpr int kReadAttempts = 4;
+
 // What identifies one state of a file: if it is the same before and after a
-// read, no writer tore that read. On Windows `modified` holds the last write
-// time in 100 ns units and `modifiedNsec` stays 0; elsewhere the seconds and
-// nanoseconds of the modification time.
+// read, no writer tore that read. `modified` is the last write time, in 100 ns
+// units on Windows and in nanoseconds elsewhere.
 struct Stamp {
     unsigned long long size = 0;
     long long modified = 0;
-    long long modifiedNsec = 0;
     bool operator==(const Stamp&) const = default;
 };
 
 #ifdef _WIN32
+using Native = HANDLE;
+#else
+using Native = int;
+#endif
 
-class Handle {
+// An open file, closed when this goes.
+class File {
 public:
-    explicit Handle(HANDLE h) : h_(h) {}
-    ~Handle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    explicit File(Native file) : file_(file) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    Native get() const { return file_; }
+    ~File() {
+#ifdef _WIN32
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+#else
+        if (file_ >= 0) ::close(file_);
+#endif
     }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return h_; }
 
 private:
-    HANDLE h_;
+    Native file_;
 };
 
+#ifdef _WIN32
+
+// The stamp of an open file, if it is a regular one.
 std::optional<Stamp> StampOf(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
-    Stamp s;
-    s.size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    s.modified = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                 info.ftLastWriteTime.dwLowDateTime;
-    return s;
+    const auto modified = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                          info.ftLastWriteTime.dwLowDateTime;
+    return Stamp{(static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow, modified};
+}
+
+#else
+
+std::string ErrnoText() {
+    return SystemErrorText(static_cast<unsigned long>(errno));
+}
+
+std::optional<Stamp> StampOf(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return Stamp{static_cast<unsigned long long>(st.st_size),
+                 st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec};
+}
+
+std::optional<Stamp> StampOf(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return StampOf(st);
+}
+
+#endif
+
+// Reads the whole of `file`, whose stamp was `before` when it was opened
+// (std::nullopt for what is not a regular file); `torn` tells whether the
+// file changed while it was read.
+std::optional<FileBytes> ReadStamped(const File& file, const std::optional<Stamp>& before,
+                                     std::uint64_t maxSize, bool& torn, std::string& why) {
+    if (!before) return why = "not a regular file", std::nullopt;
+    if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
+    const auto size = static_cast<std::size_t>(before->size);
+    auto data = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t got = 0;
+    while (got < size) {
+#ifdef _WIN32
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr))
+            return why = SystemErrorText(GetLastError()), std::nullopt;
+#else
+        const ssize_t n = ::read(file.get(), data.get() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return why = ErrnoText(), std::nullopt;
+#endif
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const auto after = StampOf(file.get());
+    torn = !after || *after != *before || got != size;
+    return FileBytes(std::move(data), got);
 }
 
 // One attempt; `torn` tells whether the file changed while it was read.
 std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
                                   std::string& why) {
+#ifdef _WIN32
     const std::wstring name = OpenableName(path);
     // Sharing everything: an editor may save the table while we read it.
-    Handle file(CreateFileW(name.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    const File file(CreateFileW(name.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // a folder cannot be opened so: it is no file rather than a denied one
@@ -76,96 +139,28 @@ std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64
                   : SystemErrorText(error);
         return std::nullopt;
     }
-    const auto before = GetFileType(file.get()) == FILE_TYPE_DISK ? StampOf(file.get()) : std::nullopt;
-    if (!before) return why = "not a regular file", std::nullopt;
-    if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
-    const auto size = static_cast<std::size_t>(before->size);
-    auto data = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
-        DWORD n = 0;
-        if (!ReadFile(file.get(), data.get() + got, want, &n, nullptr))
-            return why = SystemErrorText(GetLastError()), std::nullopt;
-        if (n == 0) break;
-        got += n;
-    }
-    const auto after = StampOf(file.get());
-    torn = !after || *after != *before || got != size;
-    return FileBytes(std::move(data), got);
-}
-
+    return ReadStamped(file, StampOf(file.get()), maxSize, torn, why);
 #else
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::optional<Stamp> StampOf(const struct stat& st) {
-    if (!S_ISREG(st.st_mode)) return std::nullopt;
-    return Stamp{static_cast<unsigned long long>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
-std::optional<Stamp> StampOf(int fd) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    return StampOf(st);
-}
-
-std::optional<FileBytes> ReadOnce(const std::filesystem::path& path, std::uint64_t maxSize, bool& torn,
-                                  std::string& why) {
-    const auto failed = [&] {
-        return why = SystemErrorText(static_cast<unsigned long>(errno)), std::nullopt;
-    };
     // The type is checked before the file is opened: opening alone has
     // effects on what is not a regular file (a FIFO's waiting writer goes on,
     // a device starts or resets).
     struct stat named;
-    if (::stat(path.c_str(), &named) != 0) return failed();
+    if (::stat(path.c_str(), &named) != 0) return why = ErrnoText(), std::nullopt;
     if (!S_ISREG(named.st_mode)) return why = "not a regular file", std::nullopt;
     // O_NONBLOCK: should the name be given to a FIFO between the check and the
     // open, the open must not wait for a writer.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) return failed();
+    const File file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat opened;
-    if (::fstat(file.get(), &opened) != 0) return failed();
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0) return why = ErrnoText(), std::nullopt;
     // Another file took the name between the check and the open (an editor
     // that saves by renaming a new file over the old): read it again.
     if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
         torn = true;
         return FileBytes();
     }
-    const auto before = StampOf(opened);
-    if (!before) return why = "not a regular file", std::nullopt;
-    if (before->size > maxSize || before->size > SIZE_MAX) return why = LargerThan(maxSize), std::nullopt;
-    const auto size = static_cast<std::size_t>(before->size);
-    auto data = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(file.get(), data.get() + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failed();
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    const auto after = StampOf(file.get());
-    torn = !after || *after != *before || got != size;
-    return FileBytes(std::move(data), got);
-}
-
+    return ReadStamped(file, StampOf(opened), maxSize, torn, why);
 #endif
+}
 
 }  // namespace
 
@@ -220,8 +215,7 @@ std::string SystemErrorText(unsigned long code) {
         static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring_view words(text, n);
     // the system's words end with a line break, and some with a blank
-    while (!words.empty() && (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' '))
-        words.remove_suffix(1);
+    words = words.substr(0, words.find_last_not_of(L"\r\n ") + 1);
     const std::string utf8 = Utf8FromWide(words);
     LocalFree(text);
     return utf8.empty() ? "error " + std::to_string(code) : utf8;

@@ -24,21 +24,19 @@ private:
     std::size_t size_ = 0;
 };
 
-// How often a read that another process tore (the file changed while it was
-// read) is tried again before the last attempt is taken as it is.
-inline constexpr int kReadAttempts = 4;
-
 // The largest file ReadRegularFile reads unless told otherwise: 2 GiB.
 inline constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 31;
 
 // The whole content of the regular file `path`, or std::nullopt when it is
 // missing, unreadable, not a regular file (a directory, a FIFO, a device, or
-// a link to one), or larger than `maxSize` bytes (then nothing is allocated or
-// read); then `why`, if given, tells which in a few words of UTF-8 ("not a
-// regular file", "larger than 2 GiB", or the system's own words). What is not a regular file is never opened,
-// since opening alone has effects on FIFOs and devices. Never blocks on the file and never reads more than
-// the size the file had when it was opened, so a file that grows while it is read costs no more than it did.
-// The file is closed before this returns. Throws std::bad_alloc when there is no memory for the file's size.
+// a link to one), or larger than `maxSize` bytes; then `why`, if given, tells
+// which in a few words of UTF-8 ("not a regular file", "larger than 2 GiB",
+// or the system's own words). What is not a regular file is never opened,
+// since opening alone has effects on FIFOs and devices; a file too large is
+// never allocated for. Never blocks on the file, and never reads more than
+// the size it had when it was opened. A read that a writer tore is tried
+// again, a few times. The file is closed before this returns. Throws
+// std::bad_alloc when there is no memory for the file's size.
 std::optional<FileBytes> ReadRegularFile(const std::filesystem::path& path,
                                          std::uint64_t maxSize = kMaxFileSize, std::string* why = nullptr);
 

@@ -12,10 +12,8 @@
 namespace platform {
 
 #ifdef QUORVANE_COUNT_SEARCHES
-namespace {
-thread_local std::uint64_t searched = 0;
-thread_local std::uint64_t searches = 0;
-}  // namespace
+static thread_local std::uint64_t searched = 0;
+static thread_local std::uint64_t searches = 0;
 std::uint64_t SearchedBytes() {
     return searched;
 }
@@ -98,19 +96,6 @@ bool HasSingleByteLetter(std::string_view text, Charset charset) {
     return false;
 }
 
-// The text up to its first nul byte: the system's reader hands a value out as
-// a C string. A nul byte is never part of a double-byte character.
-std::string_view UpToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-// One pair of matching outer quotes, if there is one, taken off.
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // Finds values in one text of one charset. Rather than splitting the whole
 // text into lines, it searches the bytes for the key and then looks at the
 // line around each place found: a query re-reads the whole table, and most of
@@ -119,21 +104,50 @@ class Scanner {
 public:
     Scanner(std::string_view text, Charset charset) : text_(text), charset_(charset) {}
 
-    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
-    bool Walk(std::string_view section, const ProfileRowVisitor& visit) const;
-    std::optional<std::size_t> SectionBody(std::string_view section) const;
+    // The value of `key` in the section whose lines begin at `body`.
+    std::optional<std::string_view> Find(std::size_t body, std::string_view key) const {
+        // Stored keys lose the blanks at their ends, so a typed key with one
+        // there matches none. Searching for it anyway would walk back over a
+        // run of blanks for every blank of the run: quadratic in a long blank
+        // line.
+        if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
+        // Nor does a stored key hold a line break.
+        if (key.find('\r') != key.npos || key.find('\n') != key.npos) return std::nullopt;
+        if (!key.empty() && !HasSingleByteLetter(key, charset_)) return SearchKey(body, key);
+        // A key with letters, whose case may differ in the file: line by line.
+        std::optional<std::string_view> value;
+        ForEachLine(body, [&](std::size_t pos) { return (value = ValueAt(pos, key)).has_value(); });
+        return value;
+    }
+
+    template <typename Visit>
+    void Walk(std::size_t body, Visit visit) const {
+        ForEachLine(body, [&](std::size_t pos) {
+            if (const auto line = KeyAt(pos)) visit(line->first, ValueFrom(line->second));
+            return false;
+        });
+    }
+
+    // Where the lines of the first section named `section` begin.
+    std::optional<std::size_t> SectionBody(std::string_view section) const {
+        for (std::size_t from = 0;;) {
+            const std::size_t bracket = FindByte(text_, '[', from);
+            if (bracket == text_.npos) return std::nullopt;
+            if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_))
+                return LineEnd(bracket);
+            // no other header in the rest of its line
+            from = LineEnd(bracket);
+        }
+    }
 
 private:
-    bool StartsLine(std::size_t pos) const;
-    std::size_t LineEnd(std::size_t pos) const;
-    std::string_view HeaderName(std::size_t bracket) const;
-    std::optional<std::pair<std::string_view, std::size_t>> KeyAt(std::size_t pos) const;
-    std::string_view ValueFrom(std::size_t valueBegin) const;
-    std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const;
-    template <typename Visit>
-    void ForEachLine(std::size_t body, Visit visit) const;
-    std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const;
-    std::optional<std::string_view> WalkLines(std::size_t body, std::string_view key) const;
+    // Whether `pos` is the first non-blank byte of its line. Blanks and line
+    // breaks are never part of a double-byte character, so such a byte also
+    // starts a character.
+    bool StartsLine(std::size_t pos) const {
+        while (pos > 0 && IsBlank(text_[pos - 1])) --pos;
+        return pos == 0 || IsLineBreak(text_[pos - 1]);
+    }
 
     // The first place of a byte at or after `from`, found by memchr and kept:
     // each line break is searched for once, however often its line is asked.
@@ -141,154 +155,104 @@ private:
         std::size_t from = 1;
         std::size_t at = 0;
     };
-    std::size_t Next(char c, std::size_t pos, Found& found) const;
+    std::size_t Next(char c, std::size_t pos, Found& found) const {
+        if (pos < found.from || pos > found.at)
+            found = {pos, std::min(FindByte(text_, c, pos), text_.size())};
+        return found.at;
+    }
+
+    std::size_t LineEnd(std::size_t pos) const {
+        pos = std::min(pos, text_.size());
+        return std::min(Next('\r', pos, cr_), Next('\n', pos, lf_));
+    }
+
+    std::string_view HeaderName(std::size_t bracket) const {
+        const std::size_t begin = bracket + 1;
+        std::size_t end = begin;
+        // Stepping by characters: the trail byte of a double-byte character can be ']'.
+        while (end < text_.size() && !IsLineBreak(text_[end]) && text_[end] != ']')
+            end += CharLength(text_, end, charset_);
+        return TrimBlanks(text_.substr(begin, end - begin));
+    }
+
+    // The key of the line whose first non-blank byte is at `pos`, and where its
+    // value begins, if that line is a key line.
+    std::optional<std::pair<std::string_view, std::size_t>> KeyAt(std::size_t pos) const {
+        // a "[section]" line or a "; comment"
+        if (text_[pos] == '[' || text_[pos] == ';') return std::nullopt;
+        // '=' is below 0x40: it is never the trail byte of a double-byte character
+        std::size_t equals = pos;
+        while (equals < text_.size() && text_[equals] != '=' && !IsLineBreak(text_[equals])) ++equals;
+        // a line with no '=' holds no key
+        if (equals == text_.size() || text_[equals] != '=') return std::nullopt;
+        return std::pair(TrimBlanks(text_.substr(pos, equals - pos)), equals + 1);
+    }
+
+    std::string_view ValueFrom(std::size_t valueBegin) const {
+        std::string_view value = TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin));
+        // a nul byte is never part of a double-byte character
+        value = value.substr(0, value.find('\0'));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            return value.substr(1, value.size() - 2);
+        return value;
+    }
+
+    // The value of the line whose first non-blank byte is at `pos`, if that
+    // line is a key line for `key`.
+    std::optional<std::string_view> ValueAt(std::size_t pos, std::string_view key) const {
+        const auto line = KeyAt(pos);
+        if (!line || !SameText(line->first, key, charset_)) return std::nullopt;
+        return ValueFrom(line->second);
+    }
+
+    // Calls `visit` with the first non-blank byte of each line of the section
+    // whose lines begin at `body` that is neither blank nor empty, until it
+    // returns true.
+    template <typename Visit>
+    void ForEachLine(std::size_t body, Visit visit) const {
+        for (std::size_t pos = body; pos < text_.size(); pos = LineEnd(pos) + 1) {
+            while (pos < text_.size() && IsBlank(text_[pos])) ++pos;
+            if (pos == text_.size()) break;
+            // an empty or blank line
+            if (IsLineBreak(text_[pos])) continue;
+            // the next section's header
+            if (text_[pos] == '[') break;
+            if (visit(pos)) break;
+        }
+    }
+
+    // For keys that compare byte for byte, which start with no blank and hold
+    // no line break: a key line for `key` holds its bytes at the start of its
+    // line. So only the places of the key's first byte are looked at, and the
+    // '[' before them, which may start the next section; of these only a place
+    // that starts a line long enough for the key and an '=' is compared, as
+    // comparing a long key at every place of a long line would be quadratic.
+    // After any other place the search goes on from the end of its line (each
+    // line's end is searched for once), so a line costs a few searches however
+    // often it holds the byte searched for.
+    std::optional<std::string_view> SearchKey(std::size_t body, std::string_view key) const {
+        std::size_t bracket = FindByte(text_, '[', body);
+        for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;
+             pos = FindByte(text_, key.front(), LineEnd(pos))) {
+            // the next section's header, if it comes first
+            for (; bracket <= pos; bracket = FindByte(text_, '[', LineEnd(bracket)))
+                if (StartsLine(bracket)) return std::nullopt;
+            const std::size_t end = pos + key.size();
+            if (!StartsLine(pos) || end >= LineEnd(pos)) continue;
+            Searched(key.size() + 1);
+            // In a key line for `key` blanks or the '=' come next; a longer key
+            // that starts with it goes no further.
+            if (text_.compare(pos, key.size(), key) == 0 && (text_[end] == '=' || IsBlank(text_[end])))
+                if (auto value = ValueAt(pos, key)) return value;
+        }
+        return std::nullopt;
+    }
 
     std::string_view text_;
     Charset charset_;
     mutable Found cr_, lf_;
 };
-
-// Whether `pos` is the first non-blank byte of its line. Blanks and line
-// breaks are never part of a double-byte character, so such a byte also
-// starts a character.
-bool Scanner::StartsLine(std::size_t pos) const {
-    while (pos > 0 && IsBlank(text_[pos - 1])) --pos;
-    return pos == 0 || IsLineBreak(text_[pos - 1]);
-}
-
-std::size_t Scanner::Next(char c, std::size_t pos, Found& found) const {
-    if (pos < found.from || pos > found.at) found = {pos, std::min(FindByte(text_, c, pos), text_.size())};
-    return found.at;
-}
-
-std::size_t Scanner::LineEnd(std::size_t pos) const {
-    pos = std::min(pos, text_.size());
-    return std::min(Next('\r', pos, cr_), Next('\n', pos, lf_));
-}
-
-std::string_view Scanner::HeaderName(std::size_t bracket) const {
-    const std::size_t begin = bracket + 1;
-    std::size_t end = begin;
-    // Stepping by characters: the trail byte of a double-byte character can be ']'.
-    while (end < text_.size() && !IsLineBreak(text_[end]) && text_[end] != ']')
-        end += CharLength(text_, end, charset_);
-    return TrimBlanks(text_.substr(begin, end - begin));
-}
-
-// Where the lines of the first section named `section` begin.
-std::optional<std::size_t> Scanner::SectionBody(std::string_view section) const {
-    for (std::size_t from = 0;;) {
-        const std::size_t bracket = FindByte(text_, '[', from);
-        if (bracket == text_.npos) break;
-        if (StartsLine(bracket) && SameText(HeaderName(bracket), section, charset_)) return LineEnd(bracket);
-        // no other header in the rest of its line
-        from = LineEnd(bracket);
-    }
-    return std::nullopt;
-}
-
-// The key of the line whose first non-blank byte is at `pos`, and where its
-// value begins, if that line is a key line.
-std::optional<std::pair<std::string_view, std::size_t>> Scanner::KeyAt(std::size_t pos) const {
-    // a "[section]" line or a "; comment"
-    if (text_[pos] == '[' || text_[pos] == ';') return std::nullopt;
-    // '=' is below 0x40: it is never the trail byte of a double-byte character
-    std::size_t equals = pos;
-    while (equals < text_.size() && text_[equals] != '=' && !IsLineBreak(text_[equals])) ++equals;
-    // a line with no '=' holds no key
-    if (equals == text_.size() || text_[equals] != '=') return std::nullopt;
-    return std::pair(TrimBlanks(text_.substr(pos, equals - pos)), equals + 1);
-}
-
-std::string_view Scanner::ValueFrom(std::size_t valueBegin) const {
-    return Unquote(UpToNul(TrimBlanks(text_.substr(valueBegin, LineEnd(valueBegin) - valueBegin))));
-}
-
-// The value of the line whose first non-blank byte is at `pos`, if that line
-// is a key line for `key`.
-std::optional<std::string_view> Scanner::ValueAt(std::size_t pos, std::string_view key) const {
-    const auto line = KeyAt(pos);
-    if (!line || !SameText(line->first, key, charset_)) return std::nullopt;
-    return ValueFrom(line->second);
-}
-
-// For keys that compare byte for byte: every key line for `key` holds the
-// key's bytes at the start of its line. The key holds no line break and
-// starts with no blank. Only the places that hold its first byte are looked
-// at, and the '[' before them, which may start the next section.
-std::optional<std::string_view> Scanner::SearchKey(std::size_t body, std::string_view key) const {
-    // After a place that does not start a line, or whose line is not the
-    // key's, the search goes on from the end of that line: each line costs a
-    // few searches, however often it holds the byte searched for.
-    std::size_t bracket = FindByte(text_, '[', body);
-    for (std::size_t pos = FindByte(text_, key.front(), body); pos != text_.npos;
-         pos = FindByte(text_, key.front(), LineEnd(pos))) {
-        // the next section's header, if it comes first
-        for (; bracket <= pos; bracket = FindByte(text_, '[', LineEnd(bracket)))
-            if (StartsLine(bracket)) return std::nullopt;
-        if (!StartsLine(pos)) continue;
-        // Only a place that starts a line is compared: comparing a long key
-        // at every place of a long line that nearly holds it would be
-        // quadratic. And only within its line, as the key holds no line
-        // break: a line too short for the key and the '=' after it is not
-        // its line (the line's end is searched for once, and the search goes
-        // on from it).
-        const std::size_t end = pos + key.size();
-        if (end >= LineEnd(pos)) continue;
-        Searched(key.size() + 1);
-        // In a key line for `key` blanks or the '=' come next; a longer key
-        // that starts with it goes no further.
-        if (text_.compare(pos, key.size(), key) == 0 && (text_[end] == '=' || IsBlank(text_[end])))
-            if (auto value = ValueAt(pos, key)) return value;
-    }
-    return std::nullopt;
-}
-
-// Calls `visit` with the first non-blank byte of each line of the section
-// whose lines begin at `body` that is neither blank nor empty, until it
-// returns true.
-template <typename Visit>
-void Scanner::ForEachLine(std::size_t body, Visit visit) const {
-    for (std::size_t pos = body; pos < text_.size(); pos = LineEnd(pos) + 1) {
-        while (pos < text_.size() && IsBlank(text_[pos])) ++pos;
-        if (pos == text_.size()) break;
-        // an empty or blank line
-        if (IsLineBreak(text_[pos])) continue;
-        // the next section's header
-        if (text_[pos] == '[') break;
-        if (visit(pos)) break;
-    }
-}
-
-// For keys with letters, whose case may differ in the file: line by line.
-std::optional<std::string_view> Scanner::WalkLines(std::size_t body, std::string_view key) const {
-    std::optional<std::string_view> value;
-    ForEachLine(body, [&](std::size_t pos) { return (value = ValueAt(pos, key)).has_value(); });
-    return value;
-}
-
-bool Scanner::Walk(std::string_view section, const ProfileRowVisitor& visit) const {
-    const auto body = SectionBody(section);
-    if (!body) return false;
-    ForEachLine(*body, [&](std::size_t pos) {
-        if (const auto line = KeyAt(pos)) visit(line->first, ValueFrom(line->second));
-        return false;
-    });
-    return true;
-}
-
-std::optional<std::string_view> Scanner::Find(std::string_view section, std::string_view key) const {
-    // Stored keys lose the blanks at their ends, so a typed key with one there
-    // matches none. Searching for it anyway would walk back over a run of
-    // blanks for every blank of the run: quadratic in a long blank line.
-    if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
-    // Nor does a stored key hold a line break.
-    if (key.find('\r') != key.npos || key.find('\n') != key.npos) return std::nullopt;
-    const auto body = SectionBody(section);
-    if (!body) return std::nullopt;
-    if (key.empty() || HasSingleByteLetter(key, charset_)) return WalkLines(*body, key);
-    return SearchKey(*body, key);
-}
 
 // The first `count` characters of the UTF-8 text `text`, each byte that
 // starts no well-formed character counting as one.
@@ -300,16 +264,42 @@ std::string_view FirstUtf8Chars(std::string_view text, std::size_t count) {
     return text.substr(0, end);
 }
 
-// The value of `key` in `section` of the UTF-8 text `text`, in code page 936;
-// only its first `maxChars` characters are converted.
-std::optional<std::string> FindInUtf8(std::string_view text, std::string_view section, std::string_view key,
-                                      std::size_t maxChars) {
-    const auto section8 = Cp936ToUtf8(section);
-    const auto key8 = Cp936ToUtf8(key);
-    if (!section8 || !key8) return std::nullopt;
-    const auto value = Scanner(text, Charset::Utf8).Find(*section8, *key8);
-    if (!value) return std::nullopt;
-    return Utf8ToCp936Replacing(FirstUtf8Chars(*value, maxChars));
+// A name or a key, given in code page 936, as a reading in `charset` holds it;
+// std::nullopt where it is no code page 936 text, which no UTF-8 reading holds.
+std::optional<std::string> AsRead(std::string_view cp936, Charset charset) {
+    if (charset == Charset::Utf8) return Cp936ToUtf8(cp936);
+    return std::string(cp936);
+}
+
+// Calls `read` with the scanner, the charset and where the section's lines
+// begin, for each reading of a file whose whole content is `content` that has
+// a section named `section`. A reading is the file's text after its mark, a
+// UTF-16 file's made UTF-8; a file that can be both (Cp936OrUtf8) is read as
+// code page 936 and then as UTF-8. Returns true as soon as `read` does.
+template <typename Read>
+bool ForEachSection(std::string_view content, std::string_view section, Read read) {
+    const auto readAs = [&](std::string_view text, Charset charset) {
+        const Scanner scanner(text, charset);
+        const auto name = AsRead(section, charset);
+        const auto body = name ? scanner.SectionBody(*name) : std::nullopt;
+        return body && read(scanner, *body, charset);
+    };
+    const FileEncoding encoding = DetectFileEncoding(content);
+    const std::string_view text = content.substr(MarkLength(encoding));
+    switch (encoding) {
+        case FileEncoding::Utf16LittleEndian:
+            return readAs(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), Charset::Utf8);
+        case FileEncoding::Utf16BigEndian:
+            return readAs(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), Charset::Utf8);
+        case FileEncoding::Utf8Marked:
+        case FileEncoding::Utf8:
+            return readAs(text, Charset::Utf8);
+        case FileEncoding::Cp936:
+            return readAs(text, Charset::Cp936);
+        case FileEncoding::Cp936OrUtf8:
+            return readAs(text, Charset::Cp936) || readAs(text, Charset::Utf8);
+    }
+    return false;
 }
 
 // FindProfileValue, with the value's first `maxChars` characters at least:
@@ -318,83 +308,45 @@ std::optional<std::string> FindInUtf8(std::string_view text, std::string_view se
 // copied whole.
 std::optional<std::string> FindValue(std::string_view content, std::string_view section, std::string_view key,
                                      std::size_t maxChars) {
-    const FileEncoding encoding = DetectFileEncoding(content);
-    const std::string_view text = content.substr(MarkLength(encoding));
-    switch (encoding) {
-        case FileEncoding::Utf16LittleEndian:
-            return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), section, key, maxChars);
-        case FileEncoding::Utf16BigEndian:
-            return FindInUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), section, key, maxChars);
-        case FileEncoding::Utf8Marked:
-        case FileEncoding::Utf8:
-            return FindInUtf8(text, section, key, maxChars);
-        case FileEncoding::Cp936:
-        case FileEncoding::Cp936OrUtf8:
-            break;
-    }
-    if (const auto value = Scanner(text, Charset::Cp936).Find(section, key))
-        return std::string(value->substr(0, std::min(value->size(), maxChars * 2)));
-    if (encoding == FileEncoding::Cp936OrUtf8) return FindInUtf8(text, section, key, maxChars);
-    return std::nullopt;
-}
-
-// Walks `section` of the UTF-8 text `text`, its keys and values in code page
-// 936; a key that code page 936 cannot represent is no key any search finds.
-bool WalkUtf8(std::string_view text, std::string_view section, const ProfileRowVisitor& visit) {
-    const auto section8 = Cp936ToUtf8(section);
-    return section8 &&
-           Scanner(text, Charset::Utf8).Walk(*section8, [&](std::string_view key, std::string_view value) {
-               if (const auto key936 = Utf8ToCp936(key)) visit(*key936, Utf8ToCp936Replacing(value));
-           });
+    std::optional<std::string> found;
+    ForEachSection(content, section, [&](const Scanner& scanner, std::size_t body, Charset charset) {
+        const auto readKey = AsRead(key, charset);
+        const auto value = readKey ? scanner.Find(body, *readKey) : std::nullopt;
+        if (!value) return false;
+        if (charset == Charset::Utf8)
+            found = Utf8ToCp936Replacing(FirstUtf8Chars(*value, maxChars));
+        else
+            found = value->substr(0, std::min(value->size(), maxChars * 2));
+        return true;
+    });
+    return found;
 }
 
 }  // namespace
 
 bool ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit) {
-    const FileEncoding encoding = DetectFileEncoding(content);
-    const std::string_view text = content.substr(MarkLength(encoding));
-    switch (encoding) {
-        case FileEncoding::Utf16LittleEndian:
-            return WalkUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian), section, visit);
-        case FileEncoding::Utf16BigEndian:
-            return WalkUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian), section, visit);
-        case FileEncoding::Utf8Marked:
-        case FileEncoding::Utf8:
-            return WalkUtf8(text, section, visit);
-        case FileEncoding::Cp936:
-        case FileEncoding::Cp936OrUtf8:
-            break;
-    }
-    const bool found = Scanner(text, Charset::Cp936).Walk(section, visit);
-    return (encoding == FileEncoding::Cp936OrUtf8 && WalkUtf8(text, section, visit)) || found;
+    bool found = false;
+    ForEachSection(content, section, [&](const Scanner& scanner, std::size_t body, Charset charset) {
+        found = true;
+        scanner.Walk(body, [&](std::string_view key, std::string_view value) {
+            if (charset == Charset::Cp936)
+                visit(key, value);
+            else if (const auto key936 = Utf8ToCp936(key))
+                visit(*key936, Utf8ToCp936Replacing(value));
+        });
+        // every reading is walked
+        return false;
+    });
+    return found;
 }
 
 bool HasProfileSection(std::string_view content, std::string_view section) {
-    const FileEncoding encoding = DetectFileEncoding(content);
-    const std::string_view text = content.substr(MarkLength(encoding));
-    const auto inUtf8 = [&](std::string_view utf8) {
-        const auto section8 = Cp936ToUtf8(section);
-        return section8 && Scanner(utf8, Charset::Utf8).SectionBody(*section8).has_value();
-    };
-    switch (encoding) {
-        case FileEncoding::Utf16LittleEndian:
-            return inUtf8(Utf16ToUtf8Replacing(text, Utf16Order::LittleEndian));
-        case FileEncoding::Utf16BigEndian:
-            return inUtf8(Utf16ToUtf8Replacing(text, Utf16Order::BigEndian));
-        case FileEncoding::Utf8Marked:
-        case FileEncoding::Utf8:
-            return inUtf8(text);
-        case FileEncoding::Cp936:
-        case FileEncoding::Cp936OrUtf8:
-            break;
-    }
-    return Scanner(text, Charset::Cp936).SectionBody(section).has_value() ||
-           (encoding == FileEncoding::Cp936OrUtf8 && inUtf8(text));
+    return ForEachSection(content, section, [](const Scanner&, std::size_t, Charset) { return true; });
 }
 
 std::string FoldedProfileKey(std::string_view key) {
     std::string folded(key);
-    for (std::size_t i = 0; i < folded.size(); i += CharLength(folded, i, Charset::Cp936))
+    for (std::size_t i = 0; i < folded.size(); i += Cp936CharLength(folded, i))
         folded[i] = FoldCase(folded[i]);
     return folded;
 }
@@ -409,11 +361,7 @@ std::string CutToBuffer(std::string_view text, std::size_t bufferSize) {
     const std::size_t room = bufferSize - 1;
     if (text.size() <= room) return std::string(text);
     std::size_t end = 0;
-    while (end < room) {
-        const std::size_t n = CharLength(text, end, Charset::Cp936);
-        if (end + n > room) break;
-        end += n;
-    }
+    while (end + Cp936CharLength(text, end) <= room) end += Cp936CharLength(text, end);
     return std::string(text.substr(0, end));
 }
 
@@ -426,7 +374,6 @@ std::string ReadProfileString(std::string_view section, std::string_view key, st
             value = FindValue(table.bytes->View(), section, key, bufferSize);
     } catch (const std::bad_alloc&) {
         // A table this machine has no memory for is a table that cannot be read.
-        value.reset();
     }
     return CutToBuffer(value ? std::string_view(*value) : defaultText, bufferSize);
 }

@@ -44,39 +44,35 @@
 
 namespace platform {
 
-// The largest files ReadProfileString reads. A query holds the whole file in
-// memory, and a UTF-16 file's UTF-8 form beside it, which takes up to one and
-// a half times the file's size; values are never copied whole. So neither
-// kind of table makes a query take more than kMaxTableSize bytes for its
-// copies: 2 GiB for a table in code page 936 or UTF-8, 800 MiB for UTF-16.
-// A larger table is not read, and answers as a missing one does.
+// The largest tables read. A query holds the whole file in memory, and a
+// UTF-16 file's UTF-8 form beside it, which takes up to one and a half times
+// the file's size; values are never copied whole. So neither kind of table
+// makes a query take more than 2 GiB for its copies: a table in code page 936
+// or UTF-8 may have 2 GiB, one with a UTF-16 mark 800 MiB. A larger table is
+// not read, and answers as a missing one does.
 struct TableLimits {
     std::uint64_t size;       // any table
     std::uint64_t utf16Size;  // a table with a UTF-16 mark
 };
-inline constexpr std::uint64_t kMaxTableSize = kMaxFileSize;
-inline constexpr TableLimits kTableLimits{kMaxTableSize, std::uint64_t{800} << 20};
+inline constexpr TableLimits kTableLimits{kMaxFileSize, std::uint64_t{800} << 20};
 
 // The value of `key` in section `section` of a file whose whole content is
-// `content`, as code page 936 bytes and not cut; std::nullopt when the section
-// or the key is missing.
+// `content`, not cut; std::nullopt when the section or the key is missing.
 std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key);
 
 // Calls `visit` with the key and the value of each key line of the first
-// section named `section` of a file whose whole content is `content`, in the
-// file's order, as code page 936 bytes: the rows that FindProfileValue
-// searches, by its rules, a value as it gives it. Every key line is visited,
-// a repeated key's too: FindProfileValue finds its first one. A file that is
-// read both ways (Cp936OrUtf8) is walked as code page 936 and then as UTF-8;
-// in a UTF-8 or UTF-16 file, a key line whose key code page 936 cannot
-// represent is left out, since no key finds it.
-// Returns whether the file has such a section.
+// section named `section`, in the file's order: the rows FindProfileValue
+// searches, a value as it gives it. A repeated key is visited each time
+// (FindProfileValue finds its first row). A file read both ways is walked
+// both ways, as code page 936 first; in a UTF-8 or UTF-16 file a key that
+// code page 936 cannot represent is left out, since no key finds it. Returns
+// whether the file has such a section.
 using ProfileRowVisitor = std::function<void(std::string_view key, std::string_view value)>;
 bool ForEachProfileRow(std::string_view content, std::string_view section, const ProfileRowVisitor& visit);
 
-// Whether a file whose whole content is `content` has a section named
-// `section`, by ForEachProfileRow's rules, without a walk of its rows.
+// Whether the file has a section named `section`, as ForEachProfileRow
+// answers, without a walk of its rows.
 bool HasProfileSection(std::string_view content, std::string_view section);
 
 // `key` with its single-byte ASCII letters in lower case: two keys are the
@@ -88,10 +84,9 @@ std::string FoldedProfileKey(std::string_view key);
 // character.
 std::string CutToBuffer(std::string_view text, std::size_t bufferSize);
 
-// A table file read whole, or why it could not be: missing, unreadable,
-// not a regular file, larger than `limits` allow, or more than the memory
-// left can hold (FileBytes' reasons, and "a UTF-16 table larger than 800 MiB",
-// "too large for the memory left"). Never throws.
+// A table file read whole, or why it could not be (ReadRegularFile's reasons,
+// "a UTF-16 table larger than 800 MiB", "too large for the memory left").
+// Never throws.
 struct TableFile {
     std::optional<FileBytes> bytes;
     std::string why;  // where there are no bytes: why, in UTF-8
@@ -100,8 +95,8 @@ TableFile ReadTableFile(const std::filesystem::path& file, const TableLimits& li
 
 // What Windows' profile reader leaves in a buffer of `bufferSize` bytes: the
 // value of `key` in `section` of `file`, or `defaultText` when the file cannot
-// be read (ReadTableFile) or holds no such value; either
-// cut by CutToBuffer. Reads the file afresh and closes it. Never throws.
+// be read (ReadTableFile) or holds no such value; either cut by CutToBuffer.
+// Reads the file afresh and closes it. Never throws.
 std::string ReadProfileString(std::string_view section, std::string_view key, std::string_view defaultText,
                               std::size_t bufferSize, const std::filesystem::path& file,
                               const TableLimits& limits = kTableLimits);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/ProgramFile.h"
 
-#include <string>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -17,28 +15,28 @@ std::filesystem::path ProgramFileName() {
     std::filesystem::path::string_type name(260, '\0');
     for (;;) {
 #ifdef _WIN32
-        const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0) return {};
-        if (n < name.size()) {
-            name.resize(n);
-            return name;
-        }
+        const DWORD got = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (got == 0) return {};
 #else
-        const ssize_t n = ::readlink("/proc/self/exe", name.data(), name.size());
-        if (n < 0) return {};
-        if (static_cast<std::size_t>(n) < name.size()) {
-            name.resize(static_cast<std::size_t>(n));
+        const ssize_t got = ::readlink("/proc/self/exe", name.data(), name.size());
+        if (got < 0) return {};
+#endif
+        if (static_cast<std::size_t>(got) < name.size()) {
+            name.resize(static_cast<std::size_t>(got));
             return name;
         }
-#endif
         name.resize(name.size() * 2);
     }
 }
 
 std::filesystem::path::string_type DirectoryPart(const std::filesystem::path::string_type& fileName) {
-    for (auto end = fileName.size(); end > 0; --end)
-        if (IsDirectorySeparator(static_cast<char32_t>(fileName[end - 1]))) return fileName.substr(0, end);
-    return {};
+#ifdef _WIN32
+    const std::size_t last = fileName.find_last_of(L"\\:");
+#else
+    const std::size_t last = fileName.find_last_of('/');
+#endif
+    if (last == fileName.npos) return {};
+    return fileName.substr(0, last + 1);
 }
 
 }  // namespace platform

@@ -10,16 +10,6 @@ namespace platform {
 // it for the program's own module; empty if it cannot be had. No length limit.
 std::filesystem::path ProgramFileName();
 
-// Whether `c` ends a directory's part of a file name: on Windows a backslash
-// or a colon (of a drive), elsewhere a slash.
-constexpr bool IsDirectorySeparator(char32_t c) {
-#ifdef _WIN32
-    return c == U'\\' || c == U':';
-#else
-    return c == U'/';
-#endif
-}
-
 // `fileName` cut right after its last directory separator (on Windows a
 // backslash or a colon, elsewhere a slash), which stays as its last character.
 // A name with no separator yields an empty text.

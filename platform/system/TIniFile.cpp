@@ -5,8 +5,6 @@
 
 namespace platform {
 
-TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {}
-
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
                                  std::string_view defaultText) const {
     return ReadProfileString(section, ident, defaultText, kBufferSize, fileName_);

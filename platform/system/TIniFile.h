@@ -11,7 +11,7 @@ namespace platform {
 class TIniFile {
 public:
     // Keeps the path; touches no file.
-    explicit TIniFile(std::filesystem::path fileName);
+    explicit TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName)) {}
 
     // The value of `ident` in `section`, or `defaultText` when the file, the
     // section or the key cannot be found. Reads the file afresh each call; the

@@ -367,7 +367,7 @@ TEST(NotATable, AGigabyteTableIsReadAndGivenBack) {
 TEST(NotATable, ATableLargerThanTheLimitIsNotRead) {
     const TempDir dir;
     const auto table = dir.path() / "MB.ini";
-    for (const off_t size : {static_cast<off_t>(platform::kMaxTableSize) + 1, off_t{1} << 40}) {
+    for (const off_t size : {static_cast<off_t>(platform::kTableLimits.size) + 1, off_t{1} << 40}) {
         MakeSparse(table, size, kSectionAtTheEnd);
         const auto cost =
             Measure("a sparse table past the limit", [&] { EXPECT_EQ(QueryCode(ZI, table), kNotFoundText); });
