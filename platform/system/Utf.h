@@ -35,7 +35,17 @@ inline Utf8Char DecodeUtf8(std::string_view text) {
 }
 
 // Appends code point `c` (at most U+10FFFF, no surrogate) to `out` as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
+// Inline: it runs for each character of a UTF-16 table that a query reads.
+inline void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    constexpr unsigned char kLead[] = {0, 0xC0, 0xE0, 0xF0};  // by the number of bytes after it
+    const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out += static_cast<char>(kLead[tail] | (c >> (6 * tail)));
+    for (int i = tail - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
+}
 
 enum class Utf16Order { LittleEndian, BigEndian };
 
