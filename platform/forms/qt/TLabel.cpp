@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
