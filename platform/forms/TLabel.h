@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A static text in a fixed box: the label of the forms.
 //
-// - Its caption is clipped to the box, never wrapped; a CR, an LF or a CR LF
-//   pair starts a new line.
-// - "&" underlines the character after it as an access key; "&&" shows "&";
-//   platform/forms/LabelText.h has the whole rule, which both sides draw by.
+// - Its caption is clipped to the box, never wrapped. Its line breaks and
+//   its access key ("&" before it) are platform/forms/LabelText.h's.
 // - It paints its background in the form's colour; a later label paints over
 //   an earlier one where their boxes meet.
 // - Its own font (a face and a height in pixels, and a colour), given by the

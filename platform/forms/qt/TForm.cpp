@@ -25,8 +25,6 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
 TForm::TForm() {
     [[maybe_unused]] static const bool factoryInstalled =
         (QAccessible::installFactory(FormAccessibleFactory), true);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
     // No frame inside the window's, and no focus of its own: Tab goes from
     // control to control.
     setFrameShape(QFrame::NoFrame);
@@ -86,7 +84,7 @@ void TForm::FitToFrame() {
 
 void TForm::closeEvent(QCloseEvent* event) {
     QScrollArea::closeEvent(event);
-    if (event->isAccepted() && Application && Application->MainForm() == this) Application->Terminate();
+    if (event->isAccepted() && Application->MainForm() == this) Application->Terminate();
 }
 
 std::string TForm::Caption() const {

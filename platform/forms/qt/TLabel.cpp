@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,19 +12,14 @@
 
 namespace {
 
-forms::LabelText<char16_t> LabelTextOf(const QString& caption) {
-    return forms::LabelTextOf(std::u16string_view(QStringView(caption).utf16(), size_t(caption.size())));
-}
-
-// What a reader hears of `caption`: the lines drawn, one "\n" between them.
 QString Heard(const QString& caption) {
     QStringList lines;
-    for (const std::u16string& line : LabelTextOf(caption).lines) lines << QString::fromStdU16String(line);
+    for (const std::u16string& line : forms::LabelTextOf<char16_t>(caption.toStdU16String()).lines)
+        lines << QString::fromStdU16String(line);
     return lines.join(u'\n');
 }
 
-// Static text, its name and its text what a reader hears; the text can be
-// read, not selected or edited.
+// Static text, its name and its text Heard(): read, not selected or edited.
 class TLabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit TLabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -84,7 +78,7 @@ void TLabel::paintEvent(QPaintEvent*) {
     // The painter starts in the label's font and text colour.
     QPainter painter(this);
     const QFontMetrics metrics(font());
-    const forms::LabelText<char16_t> text = LabelTextOf(this->text());
+    const forms::LabelText<char16_t> text = forms::LabelTextOf<char16_t>(this->text().toStdU16String());
     int top = 0;
     for (size_t i = 0; i < text.lines.size() && top < height(); ++i) {
         const QString line = QString::fromStdU16String(text.lines[i]);
