@@ -84,8 +84,7 @@ void TForm::SetFontW(std::wstring_view face, int pixels) {
 void TForm::Adopt(TWinControl* control) {
     SetWindowLongPtrW(control->Handle(), GWLP_ID, LONG_PTR(kFirstControlId + controls_.size()));
     controls_.emplace_back(control);
-    // Below those made before it: Tab, and Windows' accessibility, take the
-    // controls in the order they were made.
+    // Below those made before it, in the window order.
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -125,7 +124,6 @@ void TForm::Show() {
     if (!shown_) {
         shown_ = true;
         PlaceControls();
-        // Centred on the primary monitor, at the size as designed, scaled.
         const int width = fonts_->Scale(designWidth_), height = fonts_->Scale(designHeight_);
         SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,

@@ -120,7 +120,7 @@ TEST_F(FormsTest, TheFaceCarriesCodePage936Texts) {
     SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\xD83D"));
     EXPECT_EQ(form_->d1->Text(), std::nullopt);
     form_->d2->SetCaption("\xC4\xE3\r\xBA\xC3");
-    EXPECT_EQ(form_->d2->CaptionW(), kYou + L"\r" + kGood);
+    EXPECT_EQ(form_->d2->TextW(), kYou + L"\r" + kGood);
     EXPECT_EQ(form_->Button1->Caption(), "\xB2\xE9\xD1\xAF");  // 查询
     EXPECT_EQ(form_->Caption(), "Form1");
 }
