@@ -28,12 +28,12 @@ bool FaceInstalled(const std::wstring& face) {
     wanted.lfCharSet = DEFAULT_CHARSET;
     face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
     bool found = false;
-    EnumFontFamiliesExW(ScopedGetDC(nullptr), &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(ScopedScreenDC(), &wanted, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
 TEXTMETRICW MetricsOf(HFONT font) {
-    const ScopedGetDC dc(nullptr);
+    const ScopedScreenDC dc;
     const ScopedSelectObject select(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
@@ -46,7 +46,7 @@ unsigned DpiOf(HWND window) {
     static const auto dpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
     const UINT dpi = dpiForWindow && window ? dpiForWindow(window) : 0;
     if (dpi) return dpi;
-    const int screen = GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSY);
+    const int screen = GetDeviceCaps(ScopedScreenDC(), LOGPIXELSY);
     return screen > 0 ? unsigned(screen) : 96;
 }
 
@@ -71,12 +71,9 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text) {
     std::vector<char> present(text.size());
     if (text.empty()) return present;
     std::vector<WORD> glyphs(text.size());
-    DWORD done;
-    {
-        const ScopedSelectObject select(dc, font);
-        done =
-            GetGlyphIndicesW(dc, text.data(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    }
+    const ScopedSelectObject select(dc, font);
+    const DWORD done =
+        GetGlyphIndicesW(dc, text.data(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
     for (size_t i = 0; i < text.size(); ++i) {
         if (done == GDI_ERROR)
             present[i] = text[i] < 0x80;  // a font that cannot tell: ASCII only
@@ -88,8 +85,6 @@ std::vector<char> GlyphsPresent(HDC dc, HFONT font, std::wstring_view text) {
 
 void FormFonts::SetDpi(unsigned dpi, const FontSpec& form) {
     dpi_ = dpi;
-    numerator_ = denominator_ = 1;
-    if (dpi == unsigned(kDesignDpi)) return;
     const TEXTMETRICW scaled = MetricsOf(Get(form)), designed = MetricsOf(Made(form.face, form.pixels));
     // A bitmap face comes in a few sizes only, and its text height would
     // jump from one to the next: the resolutions' ratio stands for it.
@@ -123,7 +118,7 @@ HFONT FormFonts::Made(const std::wstring& face, int height) {
 
 bool FormFonts::DrawsChinese(const FontSpec& spec) {
     // 汉 and 字: a face with either draws Chinese.
-    const std::vector<char> present = GlyphsPresent(ScopedGetDC(nullptr), Get(spec), L"\u6C49\u5B57");
+    const std::vector<char> present = GlyphsPresent(ScopedScreenDC(), Get(spec), L"\u6C49\u5B57");
     return present[0] || present[1];
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Small owners of GDI's handles: a window's device context, an object
+// Small owners of GDI's handles: the screen's device context, an object
 // selected into one, and a GDI object to delete.
 #pragma once
 
@@ -10,16 +10,15 @@
 
 namespace forms::win32 {
 
-// A window's device context (the screen's for no window), released with it.
-class ScopedGetDC {
+// The screen's device context, released with it.
+class ScopedScreenDC {
 public:
-    explicit ScopedGetDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~ScopedGetDC() { ReleaseDC(window_, dc_); }
-    ScopedGetDC(const ScopedGetDC&) = delete;
+    ScopedScreenDC() : dc_(GetDC(nullptr)) {}
+    ~ScopedScreenDC() { ReleaseDC(nullptr, dc_); }
+    ScopedScreenDC(const ScopedScreenDC&) = delete;
     operator HDC() const { return dc_; }
 
 private:
-    const HWND window_;
     const HDC dc_;
 };
 

@@ -46,8 +46,6 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
                 return result;
             }
             break;
-        default:
-            break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

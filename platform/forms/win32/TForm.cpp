@@ -13,6 +13,9 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TForm";
 constexpr int kLineStep = 8;  // a scroll bar arrow's step, in design pixels
+// A control's ID (what its WM_COMMAND carries) is this plus its place among
+// the controls: above the IDs Windows gives meanings (IDOK ...).
+constexpr int kFirstControlId = 100;
 
 // The scroll position nearest to `position` that shows the span of `length`
 // from `start` in a view of `view` pixels, or shows its start where it does
@@ -79,10 +82,9 @@ void TForm::SetFontW(std::wstring_view face, int pixels) {
 }
 
 void TForm::Adopt(TWinControl* control) {
-    SetWindowLongPtrW(control->Handle(), GWLP_ID, LONG_PTR(forms::win32::kFirstControlId + controls_.size()));
+    SetWindowLongPtrW(control->Handle(), GWLP_ID, LONG_PTR(kFirstControlId + controls_.size()));
     controls_.emplace_back(control);
-    // Below those made before it: Tab, and Windows' accessibility, take the
-    // controls in the order they were made.
+    // Below those made before it, in the window order.
     SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -122,7 +124,6 @@ void TForm::Show() {
     if (!shown_) {
         shown_ = true;
         PlaceControls();
-        // Centred on the primary monitor, at the size as designed, scaled.
         const int width = fonts_->Scale(designWidth_), height = fonts_->Scale(designHeight_);
         SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
@@ -132,7 +133,6 @@ void TForm::Show() {
     }
     ShowWindow(handle_, SW_SHOWNORMAL);
     SetForegroundWindow(handle_);
-    if (!lastFocus_ && firstFocus_) lastFocus_ = firstFocus_->Handle();
     if (lastFocus_) SetFocus(lastFocus_);
     UpdateWindow(handle_);
 }
@@ -232,10 +232,11 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
     switch (message) {
         case WM_COMMAND: {
             // From a control: its ID is its place among the controls.
-            const size_t index = size_t(LOWORD(wParam) - forms::win32::kFirstControlId);
+            const size_t index = size_t(LOWORD(wParam) - kFirstControlId);
             if (!lParam || index >= controls_.size()) return 0;
             // A control that takes the focus (by Tab, or a click) is scrolled into view.
             if (HIWORD(wParam) == EN_SETFOCUS || HIWORD(wParam) == BN_SETFOCUS) {
+                lastFocus_ = controls_[index]->Handle();
                 RECT client;
                 GetClientRect(handle_, &client);
                 const forms::win32::Box box = fonts_->Scale(controls_[index]->DesignBounds());
@@ -290,17 +291,9 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        case WM_ACTIVATE:
-            // The focus leaves with the form and comes back to where it was.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                if (focus && IsChild(handle_, focus)) lastFocus_ = focus;
-            } else if (lastFocus_ && IsWindow(lastFocus_)) {
-                SetFocus(lastFocus_);
-                return 0;
-            }
-            break;
         case WM_SETFOCUS:
+            // Activated, the form takes the focus (DefWindowProc) and hands it
+            // on to the control that had it last.
             if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
             return 0;
         case WM_SYSCOMMAND:
@@ -314,8 +307,6 @@ std::intptr_t TForm::WindowProc(unsigned message, std::uintptr_t wParam, std::in
         case WM_DESTROY:
             // The main form's end ends Run()'s loop.
             if (Application && Application->MainForm() == this) PostQuitMessage(0);
-            break;
-        default:
             break;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);

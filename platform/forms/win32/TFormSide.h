@@ -45,7 +45,7 @@ public:
     void SetFontW(std::wstring_view face, int pixels);
     const forms::win32::FontSpec& OwnFont() const { return font_; }
     void SetTabOrder(std::initializer_list<TWinControl*> controls) {
-        firstFocus_ = controls.size() ? *controls.begin() : nullptr;
+        lastFocus_ = controls.size() ? (*controls.begin())->Handle() : nullptr;
     }
 
     // The controls, in the order they were created. The form owns them.
@@ -73,7 +73,6 @@ private:
     int designHeight_ = 0;
     forms::win32::FontSpec font_;
     std::vector<std::unique_ptr<TWinControl>> controls_;
-    TWinControl* firstFocus_ = nullptr;
     std::unique_ptr<forms::win32::FormFonts> fonts_;
     // How far the controls are scrolled: a bar's own position moves as its
     // range changes, the controls only when they are scrolled.
@@ -82,5 +81,5 @@ private:
     int wheelRemainder_[2] = {};  // the wheel's and the tilt's, in WHEEL_DELTA parts of a pixel
     bool shown_ = false;
     bool updatingBars_ = false;
-    HWND lastFocus_ = nullptr;
+    HWND lastFocus_ = nullptr;  // the control that had the focus last, or is to have it first
 };

@@ -18,7 +18,6 @@ public:
 
     using TWinControl::Caption;
     using TWinControl::SetCaption;
-    std::wstring CaptionW() const { return TextW(); }
     void SetCaptionW(std::wstring_view text) { SetTextW(text); }
 
     // The control the label captions: it goes right after the label in the

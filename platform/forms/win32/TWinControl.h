@@ -67,10 +67,6 @@ public:
     virtual void Show() = 0;
 };
 
-// A control's ID (what its WM_COMMAND carries) is this plus its place among
-// its form's controls: above the IDs Windows gives meanings (IDOK ...).
-constexpr int kFirstControlId = 100;
-
 std::wstring WindowText(HWND window);
 
 }  // namespace forms::win32

@@ -97,6 +97,19 @@ TEST_F(FormsTest, TabGoesFromTheEditBoxToTheButtonToTheMemoAndBack) {
     EXPECT_EQ(form_->Memo1->TextW().find(L'\t'), std::wstring::npos);
 }
 
+TEST_F(FormsTest, ActivatedAgainTheFormGivesTheFocusBackToTheControlThatHadIt) {
+    SetFocus(form_->Memo1->Handle());
+    const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetActiveWindow(other);
+    Pump();
+    EXPECT_NE(GetFocus(), form_->Memo1->Handle());
+    SetActiveWindow(Form());
+    Pump();
+    EXPECT_EQ(GetFocus(), form_->Memo1->Handle());
+    DestroyWindow(other);
+}
+
 TEST_F(FormsTest, TheFaceCarriesCodePage936Texts) {
     form_->d1->SetText("\xBA\xC3");
     EXPECT_EQ(TextOf(form_->d1->Handle()), kGood);
@@ -107,7 +120,7 @@ TEST_F(FormsTest, TheFaceCarriesCodePage936Texts) {
     SendMessageW(form_->d1->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\xD83D"));
     EXPECT_EQ(form_->d1->Text(), std::nullopt);
     form_->d2->SetCaption("\xC4\xE3\r\xBA\xC3");
-    EXPECT_EQ(form_->d2->CaptionW(), kYou + L"\r" + kGood);
+    EXPECT_EQ(form_->d2->TextW(), kYou + L"\r" + kGood);
     EXPECT_EQ(form_->Button1->Caption(), "\xB2\xE9\xD1\xAF");  // 查询
     EXPECT_EQ(form_->Caption(), "Form1");
 }
