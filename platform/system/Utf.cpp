@@ -52,13 +52,13 @@ struct Utf16Units {
     }
 };
 
-// Appends UTF-16 `units` to `out` as UTF-8, each unpaired surrogate becoming
-// U+FFFD where `replacing`, else ending the text there; returns the units
-// taken.
+// UTF-16 `units` as UTF-8, each unpaired surrogate becoming U+FFFD where
+// `replacing`, else ending the text there; `taken` in units.
 template <class Units>
-std::size_t AppendUtf16(const Units& units, bool replacing, std::string& out) {
+DecodedPrefix FromUtf16(const Units& units, bool replacing) {
     const std::size_t size = units.size();
-    out.reserve(out.size() + size * 3 / 2);
+    DecodedPrefix out;
+    out.utf8.reserve(size * 3 / 2);
     std::size_t i = 0;
     for (; i < size; ++i) {
         char32_t c = units[i];
@@ -68,22 +68,21 @@ std::size_t AppendUtf16(const Units& units, bool replacing, std::string& out) {
             if (!replacing) break;
             c = 0xFFFD;
         }
-        AppendUtf8(out, c);
+        AppendUtf8(out.utf8, c);
     }
-    return i;
+    out.taken = i;
+    return out;
 }
 
 }  // namespace
 
 std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
-    std::string out;
-    AppendUtf16(Utf16Units{bytes, order}, true, out);
-    return out;
+    return FromUtf16(Utf16Units{bytes, order}, true).utf8;
 }
 
 DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order) {
-    DecodedPrefix prefix;
-    prefix.taken = 2 * AppendUtf16(Utf16Units{bytes, order}, false, prefix.utf8);
+    DecodedPrefix prefix = FromUtf16(Utf16Units{bytes, order}, false);
+    prefix.taken *= 2;
     return prefix;
 }
 
@@ -101,15 +100,11 @@ std::wstring WideFromUtf8(std::string_view text) {
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    std::string utf8;
-    AppendUtf16(text, true, utf8);
-    return utf8;
+    return FromUtf16(text, true).utf8;
 }
 
 DecodedPrefix Utf8PrefixFromWide(std::wstring_view text) {
-    DecodedPrefix prefix;
-    prefix.taken = AppendUtf16(text, false, prefix.utf8);
-    return prefix;
+    return FromUtf16(text, false);
 }
 
 #endif
