@@ -315,7 +315,7 @@ std::optional<std::string> FindValue(std::string_view content, std::string_view 
         if (charset == Charset::Utf8)
             found = Utf8ToCp936Replacing(FirstUtf8Chars(*value, maxChars));
         else
-            found = value->substr(0, maxChars * 2);
+            found = value->substr(0, std::min(value->size(), maxChars * 2));
         return true;
     });
     return found;

@@ -52,13 +52,13 @@ struct Utf16Units {
     }
 };
 
-// UTF-16 `units` as UTF-8, each unpaired surrogate becoming U+FFFD where
-// `replacing`, else ending the text there; `taken` in units.
+// Appends UTF-16 `units` to `out` as UTF-8, each unpaired surrogate becoming
+// U+FFFD where `replacing`, else ending the text there; returns the units
+// taken.
 template <class Units>
-DecodedPrefix FromUtf16(const Units& units, bool replacing) {
+std::size_t AppendUtf16(const Units& units, bool replacing, std::string& out) {
     const std::size_t size = units.size();
-    DecodedPrefix out;
-    out.utf8.reserve(size * 3 / 2);
+    out.reserve(out.size() + size * 3 / 2);
     std::size_t i = 0;
     for (; i < size; ++i) {
         char32_t c = units[i];
@@ -68,21 +68,22 @@ DecodedPrefix FromUtf16(const Units& units, bool replacing) {
             if (!replacing) break;
             c = 0xFFFD;
         }
-        AppendUtf8(out.utf8, c);
+        AppendUtf8(out, c);
     }
-    out.taken = i;
-    return out;
+    return i;
 }
 
 }  // namespace
 
 std::string Utf16ToUtf8Replacing(std::string_view bytes, Utf16Order order) {
-    return FromUtf16(Utf16Units{bytes, order}, true).utf8;
+    std::string out;
+    AppendUtf16(Utf16Units{bytes, order}, true, out);
+    return out;
 }
 
 DecodedPrefix Utf16ToUtf8Prefix(std::string_view bytes, Utf16Order order) {
-    DecodedPrefix prefix = FromUtf16(Utf16Units{bytes, order}, false);
-    prefix.taken *= 2;
+    DecodedPrefix prefix;
+    prefix.taken = 2 * AppendUtf16(Utf16Units{bytes, order}, false, prefix.utf8);
     return prefix;
 }
 
@@ -100,11 +101,15 @@ std::wstring WideFromUtf8(std::string_view text) {
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    return FromUtf16(text, true).utf8;
+    std::string utf8;
+    AppendUtf16(text, true, utf8);
+    return utf8;
 }
 
 DecodedPrefix Utf8PrefixFromWide(std::wstring_view text) {
-    return FromUtf16(text, false);
+    DecodedPrefix prefix;
+    prefix.taken = AppendUtf16(text, false, prefix.utf8);
+    return prefix;
 }
 
 #endif
