@@ -85,7 +85,6 @@ bool AreCharacters(std::string_view bytes, Length length) {
     return true;
 }
 
-// The byte-order marks.
 constexpr struct {
     std::string_view bytes;
     FileEncoding encoding;

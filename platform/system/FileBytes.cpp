@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <algorithm>
-#include <cstdint>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #endif
-
-#include <string>
 
 namespace platform {
 
@@ -170,18 +167,11 @@ std::wstring OpenableName(const std::filesystem::path& path) {
     const std::wstring& name = path.native();
     // "\\?\" and "\\.\" names are taken as they are.
     if (name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\")) return name;
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (n == 0) return name;
-        if (n < full.size()) {
-            full.resize(n);
-            break;
-        }
-        // too small: n is the size needed, with the terminating zero
-        full.resize(n);
-    }
-    if (full.size() < MAX_PATH) return name;
+    // Asked for no buffer, the call gives the size needed with the terminating zero.
+    std::wstring full(GetFullPathNameW(name.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD n = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size() || n < MAX_PATH) return name;
+    full.resize(n);
     if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
     if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
     return name;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/system/CodePage.h"
-#include "platform/system/FileBytes.h"
 #include "platform/system/Utf.h"
 
 namespace platform {
@@ -112,7 +111,7 @@ public:
         // line.
         if (!key.empty() && (IsBlank(key.front()) || IsBlank(key.back()))) return std::nullopt;
         // Nor does a stored key hold a line break.
-        if (key.find('\r') != key.npos || key.find('\n') != key.npos) return std::nullopt;
+        if (key.find_first_of("\r\n") != key.npos) return std::nullopt;
         if (!key.empty() && !HasSingleByteLetter(key, charset_)) return SearchKey(body, key);
         // A key with letters, whose case may differ in the file: line by line.
         std::optional<std::string_view> value;

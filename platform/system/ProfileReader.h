@@ -21,15 +21,12 @@
 // double-byte character is never folded, nor taken for '[', ']' or any other
 // mark of the layout.
 //
-// Encodings (DetectFileEncoding): a file that starts with a UTF-16 LE or BE or
-// a UTF-8 byte-order mark is read in that encoding. A file without one that is
-// valid UTF-8 beyond ASCII but cannot be code page 936 is read as UTF-8; one
-// that can be both is read as code page 936 and, where the key is not found
-// that way, again as UTF-8; any other file is read as code page 936. Names,
-// keys and values go in and come out as code page 936, whatever the file's
-// encoding. Every character has code page 936 bytes (GB 18030's, beyond code
-// page 936's own); in a UTF-8 file a byte that starts no character comes out
-// as '?', and in a UTF-16 file an unpaired surrogate as U+FFFD.
+// A file is read in the encoding that DetectFileEncoding finds; one that can
+// be both code page 936 and UTF-8 is read as code page 936 and, where the key
+// is not found that way, again as UTF-8. Names, keys and values go in and come
+// out as code page 936 (CodePage.h), whatever the file's encoding; in a UTF-8
+// file a byte that starts no character comes out as '?', and in a UTF-16 file
+// an unpaired surrogate as U+FFFD.
 #pragma once
 
 #include <cstddef>

@@ -3,30 +3,28 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace platform {
 
 std::filesystem::path ProgramFileName() {
+#ifdef _WIN32
     // The name can be longer than any fixed buffer (a deep install folder), so
     // the buffer grows until the whole name fits.
-    std::filesystem::path::string_type name(260, '\0');
+    std::wstring name(MAX_PATH, L'\0');
     for (;;) {
-#ifdef _WIN32
         const DWORD got = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
         if (got == 0) return {};
-#else
-        const ssize_t got = ::readlink("/proc/self/exe", name.data(), name.size());
-        if (got < 0) return {};
-#endif
-        if (static_cast<std::size_t>(got) < name.size()) {
-            name.resize(static_cast<std::size_t>(got));
+        if (got < name.size()) {
+            name.resize(got);
             return name;
         }
         name.resize(name.size() * 2);
     }
+#else
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error);
+#endif
 }
 
 std::filesystem::path::string_type DirectoryPart(const std::filesystem::path::string_type& fileName) {

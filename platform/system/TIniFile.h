@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/ProfileReader.h"
+
 namespace platform {
 
 class TIniFile {
@@ -18,7 +20,9 @@ public:
     // result is cut to fit a buffer of kBufferSize bytes with its terminating
     // zero.
     std::string ReadString(std::string_view section, std::string_view ident,
-                           std::string_view defaultText) const;
+                           std::string_view defaultText) const {
+        return ReadProfileString(section, ident, defaultText, kBufferSize, fileName_);
+    }
 
     static constexpr std::size_t kBufferSize = 2048;
 
