@@ -14,9 +14,6 @@
 // CR, LF, tab and backslash in texts are written \r, \n, \t and \\, as in a
 // form's facts (tests/support/FormFacts.h). Exits with 1
 // when there is no such window.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdio>
@@ -26,6 +23,7 @@
 
 #include "platform/system/Utf.h"
 #include "support/FormFacts.h"
+#include "support/ScreenPixels.h"
 
 namespace {
 
@@ -54,32 +52,25 @@ bool Shoot(HWND form, const std::wstring& file) {
     POINT origin = {0, 0};
     ClientToScreen(form, &origin);
     const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
+    const std::vector<DWORD> pixels =
+        testing_support::ScreenPixels(screen, origin.x, origin.y, width, height);
+    ReleaseDC(nullptr, screen);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
     const DWORD imageSize = DWORD(width) * DWORD(height) * 4;
     BITMAPFILEHEADER header{};
     header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfOffBits = sizeof header + sizeof info;
     header.bfSize = header.bfOffBits + imageSize;
     std::ofstream out(file.c_str(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), std::streamsize(imageSize));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(imageSize));
     return bool(out);
 }
 

@@ -4,6 +4,7 @@
 // caption that names its control for a screen reader.
 #include "DescribedForm.h"
 #include "platform/forms/win32/Fonts.h"
+#include "support/ScreenPixels.h"
 
 #include <oleacc.h>
 
@@ -31,28 +32,12 @@ Pixels Shot(HWND form) {
     shot.height = client.bottom;
     shot.bits.resize(size_t(shot.width) * size_t(shot.height));
     const HDC screen = GetDC(form);
-    const HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shot.width;
-    info.bmiHeader.biHeight = -shot.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, shot.width, shot.height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const DWORD* rows = static_cast<const DWORD*>(bits);
+    const std::vector<DWORD> rows = testing_support::ScreenPixels(screen, 0, 0, shot.width, shot.height);
+    ReleaseDC(form, screen);
     for (size_t i = 0; i < shot.bits.size(); ++i) {
         const DWORD bgr = rows[i];
         shot.bits[i] = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(form, screen);
     return shot;
 }
 
