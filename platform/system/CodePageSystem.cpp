@@ -2,9 +2,6 @@
 #include "platform/system/CodePageSystem.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <iconv.h>
