@@ -30,14 +30,10 @@ Pixels Shot(HWND form) {
     Pixels shot;
     shot.width = client.right;
     shot.height = client.bottom;
-    shot.bits.resize(size_t(shot.width) * size_t(shot.height));
     const HDC screen = GetDC(form);
-    const std::vector<DWORD> rows = testing_support::ScreenPixels(screen, 0, 0, shot.width, shot.height);
+    // A 32-bit DIB's pixel, read as a DWORD, is 0x00RRGGBB already.
+    shot.bits = testing_support::ScreenPixels(screen, 0, 0, shot.width, shot.height);
     ReleaseDC(form, screen);
-    for (size_t i = 0; i < shot.bits.size(); ++i) {
-        const DWORD bgr = rows[i];
-        shot.bits[i] = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-    }
     return shot;
 }
 
